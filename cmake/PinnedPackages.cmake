@@ -1,0 +1,35 @@
+# What Debian lacks comes from npm tarballs, pinned by version and SHA-256 and unpacked into a cache outside the tree.
+# `npm pack` only downloads: no script of a package runs.
+
+if(DEFINED ENV{XDG_CACHE_HOME})
+    set(default_cache "$ENV{XDG_CACHE_HOME}/velisto-build")
+else()
+    set(default_cache "$ENV{HOME}/.cache/velisto-build")
+endif()
+set(VELISTO_PACKAGE_CACHE "${default_cache}" CACHE PATH "Where pinned packages are unpacked")
+
+# velisto_pinned_package(VARIABLE NAME@VERSION SHA256)
+# Sets VARIABLE to the folder with the package's files.
+function(velisto_pinned_package variable package sha256)
+    string(MAKE_C_IDENTIFIER "${package}" name)
+    set(folder "${VELISTO_PACKAGE_CACHE}/${name}")
+    file(LOCK "${folder}.lock" GUARD FUNCTION)
+    if(NOT EXISTS "${folder}")
+        message(STATUS "Fetching ${package}")
+        find_program(NPM npm REQUIRED)
+        set(staging "${folder}.partial")
+        file(REMOVE_RECURSE "${staging}")
+        file(MAKE_DIRECTORY "${staging}")
+        execute_process(COMMAND ${NPM} pack --ignore-scripts --loglevel=error ${package}
+            WORKING_DIRECTORY "${staging}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+        file(GLOB tarball "${staging}/*.tgz")
+        file(SHA256 "${tarball}" actual)
+        if(NOT actual STREQUAL sha256)
+            message(FATAL_ERROR "${package} has the SHA-256 ${actual}, not the pinned ${sha256}")
+        endif()
+        file(ARCHIVE_EXTRACT INPUT "${tarball}" DESTINATION "${staging}")
+        file(RENAME "${staging}/package" "${folder}")
+        file(REMOVE_RECURSE "${staging}")
+    endif()
+    set(${variable} "${folder}" PARENT_SCOPE)
+endfunction()
