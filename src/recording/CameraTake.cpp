@@ -46,9 +46,10 @@ QList<CameraMovie> CameraTake::all(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
-    const QDir directory(folder, QString(namePrefix) + "*.json", QDir::Name, QDir::Files | QDir::CaseSensitive);
+    const QDir directory(folder);
+    const QStringList pattern{QString(namePrefix) + "*.json"};
     QList<CameraMovie> movies;
-    for (const QString& sidecar : directory.entryList()) {
+    for (const QString& sidecar : directory.entryList(pattern, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
         const auto take = fromJson(readJson(directory.filePath(sidecar)).value_or(QJsonValue()));
         if (take && QFileInfo(directory.filePath(take->video)).isFile())
             movies.append({directory.filePath(take->video), *take});
