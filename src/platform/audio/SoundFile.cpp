@@ -1,0 +1,257 @@
+#include "platform/audio/SoundFile.h"
+
+#include "base/Numbers.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velisto {
+
+namespace {
+
+using Encoding = SoundFormat::Encoding;
+
+constexpr qint64 blockFrames = 65536;
+
+/// A WAV file states its size in 32 bits, and its header needs some of that room.
+constexpr qint64 mostDataBytes = (1LL << 32) - 16384;
+
+struct Layout {
+    int subtype;
+    int bits;
+};
+
+Layout layoutOf(Encoding encoding)
+{
+    constexpr std::array layouts{Layout{SF_FORMAT_PCM_U8, 8}, Layout{SF_FORMAT_PCM_16, 16},
+                                 Layout{SF_FORMAT_PCM_24, 24}, Layout{SF_FORMAT_PCM_32, 32},
+                                 Layout{SF_FORMAT_FLOAT, 32}};
+    return layouts.at(static_cast<size_t>(encoding));
+}
+
+Encoding encodingOf(const SF_INFO& info)
+{
+    switch (info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return Encoding::pcm8;
+    case SF_FORMAT_PCM_16:
+        return Encoding::pcm16;
+    case SF_FORMAT_PCM_32:
+        return Encoding::pcm32;
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        return Encoding::float32;
+    default:
+        return Encoding::pcm24;
+    }
+}
+
+Error unreadable()
+{
+    return {"Die Datei ist keine lesbare Tondatei."};
+}
+
+Error tooLong()
+{
+    return {"Der Ton ist zu lang für eine WAV-Datei."};
+}
+
+/// The library leaves the cause of a failed write in `errno`.
+Error writeError()
+{
+    return systemError(errno != 0 ? errno : EIO);
+}
+
+SoundFileHandle openFile(const QString& path, int mode, SF_INFO& info)
+{
+    // Opening reports through global variables of the library.
+    static std::mutex mutex;
+    const std::scoped_lock lock(mutex);
+    errno = 0;
+    return SoundFileHandle(sf_open(QFile::encodeName(path).constData(), mode, &info));
+}
+
+/// Rounded to `bits` and aligned to the top of an integer, the inverse of reading: a sample survives any number of
+/// round trips.
+std::vector<int> quantized(std::span<const float> samples, int bits)
+{
+    const double fullScale = std::ldexp(1, bits - 1);
+    std::vector<int> result(samples.size());
+    std::ranges::transform(samples, result.begin(), [=](float sample) {
+        const double value = std::isnan(sample) ? 0 : std::clamp(sample * fullScale, -fullScale, fullScale - 1);
+        return static_cast<int>(value + std::copysign(0.5, value)) << (32 - bits);
+    });
+    return result;
+}
+
+} // namespace
+
+void SoundFileCloser::operator()(SNDFILE* file) const
+{
+    sf_close(file);
+}
+
+Result<SoundFileReader> SoundFileReader::open(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0 || ::access(name.constData(), R_OK) != 0)
+        return fail(systemError(errno));
+    if (!S_ISREG(status.st_mode)) // Opening a pipe would wait for ever.
+        return fail(unreadable());
+
+    SF_INFO info = {};
+    SoundFileHandle file = openFile(path, SFM_READ, info);
+    if (!file || info.samplerate < 1 || info.channels < 1 || info.frames < 0)
+        return fail(unreadable());
+    if (info.frames > mostDataBytes)
+        return fail(systemError(EFBIG));
+    return SoundFileReader(std::move(file), {static_cast<double>(info.samplerate), info.channels, encodingOf(info)},
+                           info.frames);
+}
+
+SoundFileReader::SoundFileReader(SoundFileHandle file, SoundFormat format, qint64 frames)
+    : m_file(std::move(file))
+    , m_format(format)
+    , m_frames(frames)
+{}
+
+Result<void> SoundFileReader::readFrames(qint64 first, std::span<float> interleaved)
+{
+    const qint64 channels = m_format.channels;
+    const qint64 count = std::ssize(interleaved) / channels;
+    if (first >= m_frames || first <= -count) {
+        std::ranges::fill(interleaved, 0.0F);
+        return {};
+    }
+    const qint64 from = std::max<qint64>(first, 0);
+    const qint64 to = std::min(first + count, m_frames);
+    if (from != m_position && sf_seek(m_file.get(), from, SEEK_SET) != from)
+        return fail(unreadable());
+
+    float* const start = interleaved.data() + (from - first) * channels;
+    const qint64 got = sf_readf_float(m_file.get(), start, to - from);
+    m_position = from + got;
+    if (sf_error(m_file.get()) != SF_ERR_NO_ERROR)
+        return fail(unreadable());
+    std::fill(interleaved.data(), start, 0.0F);
+    std::fill(start + got * channels, interleaved.data() + interleaved.size(), 0.0F);
+    return {};
+}
+
+Result<void> SoundFileReader::read(qint64 first, std::span<float> samples)
+{
+    const qint64 channels = m_format.channels;
+    if (channels == 1 || first >= m_frames)
+        return readFrames(first, samples);
+
+    std::vector<float> block;
+    for (qint64 done = 0; done < std::ssize(samples);) {
+        const qint64 count = std::min<qint64>(blockFrames / channels, std::ssize(samples) - done);
+        block.resize(count * channels);
+        if (const Result<void> result = readFrames(first + done, block); !result)
+            return result;
+        for (qint64 frame = 0; frame < count; ++frame)
+            samples[done++] = block[frame * channels];
+    }
+    return {};
+}
+
+Result<std::vector<float>> SoundFileReader::readAll()
+{
+    // A header may claim any length, so the memory is taken only when the last block is really there.
+    float last = 0;
+    if (m_frames > blockFrames && (!read(m_frames - blockFrames, {&last, 1}) || m_position <= m_frames - blockFrames))
+        return fail(unreadable());
+    if (m_frames > WavWriter::mostFrames({}))
+        return fail(systemError(EFBIG));
+    std::vector<float> samples(m_frames);
+    return read(0, samples).map([&] { return std::move(samples); });
+}
+
+qint64 WavWriter::mostFrames(const SoundFormat& format)
+{
+    return mostDataBytes / (layoutOf(format.encoding).bits / 8) / std::max(format.channels, 1);
+}
+
+Result<WavWriter> WavWriter::create(const QString& target, const SoundFormat& format, qint64 expectedFrames)
+{
+    if (expectedFrames > mostFrames(format))
+        return fail(tooLong());
+    SF_INFO info = {};
+    info.samplerate = rounded<int>(format.sampleRate);
+    info.channels = format.channels;
+    info.format = SF_FORMAT_WAV | layoutOf(format.encoding).subtype;
+    if (info.samplerate < 1 || sf_format_check(&info) == SF_FALSE)
+        return fail("Dieses Tonformat lässt sich nicht als WAV-Datei speichern.");
+
+    Result<PendingFile> pending = PendingFile::create(target);
+    if (!pending)
+        return fail(pending.error());
+    SoundFileHandle file = openFile(pending->path(), SFM_WRITE, info);
+    if (!file)
+        return fail(writeError());
+    return WavWriter(std::move(*pending), std::move(file), format);
+}
+
+WavWriter::WavWriter(PendingFile pending, SoundFileHandle file, SoundFormat format)
+    : m_pending(std::move(pending))
+    , m_file(std::move(file))
+    , m_format(format)
+{}
+
+Result<void> WavWriter::append(std::span<const float> interleaved)
+{
+    m_frames += std::ssize(interleaved) / m_format.channels;
+    if (m_frames > mostFrames(m_format))
+        return fail(tooLong());
+    while (!interleaved.empty()) {
+        const auto block =
+            interleaved.first(std::min<qint64>(blockFrames * m_format.channels, std::ssize(interleaved)));
+        if (const Result<void> result = appendBlock(block); !result)
+            return result;
+        interleaved = interleaved.subspan(block.size());
+    }
+    return {};
+}
+
+Result<void> WavWriter::appendBlock(std::span<const float> interleaved)
+{
+    const qint64 count = std::ssize(interleaved);
+    errno = 0;
+    const qint64 written =
+        m_format.encoding == Encoding::float32
+            ? sf_write_float(m_file.get(), interleaved.data(), count)
+            : sf_write_int(m_file.get(), quantized(interleaved, layoutOf(m_format.encoding).bits).data(), count);
+    if (written != count)
+        return fail(writeError());
+    return {};
+}
+
+Result<void> WavWriter::close()
+{
+    errno = 0;
+    if (sf_close(m_file.release()) != 0)
+        return fail(writeError());
+    return {};
+}
+
+Result<void> WavWriter::commit()
+{
+    return close().and_then([this] { return m_pending.commit(); });
+}
+
+Result<QString> WavWriter::commitUnderFreeName()
+{
+    return close().and_then([this] { return m_pending.commitUnderFreeName(); });
+}
+
+} // namespace velisto
