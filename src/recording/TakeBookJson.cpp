@@ -1,0 +1,80 @@
+#include "recording/TakeBook.h"
+
+#include "base/Json.h"
+
+namespace velisto {
+
+QJsonObject TimedWord::toJson() const
+{
+    return {{"text", text}, {"start", start}, {"ende", ende}};
+}
+
+std::optional<TimedWord> TimedWord::fromJson(const QJsonValue& value)
+{
+    if (!value["text"].isString() || !value["start"].isDouble() || !value["ende"].isDouble())
+        return std::nullopt;
+    return TimedWord{value["text"].toString(), value["start"].toDouble(), value["ende"].toDouble()};
+}
+
+QJsonObject AudioPiece::toJson() const
+{
+    return {{"datei", datei}, {"filmStart", filmStart}};
+}
+
+std::optional<AudioPiece> AudioPiece::fromJson(const QJsonValue& value)
+{
+    if (!value["datei"].isString() || !value["filmStart"].isDouble())
+        return std::nullopt;
+    return AudioPiece{value["datei"].toString(), value["filmStart"].toDouble()};
+}
+
+QJsonObject FreeTake::toJson() const
+{
+    QJsonObject object{{"id", id.toString(QUuid::WithoutBraces).toUpper()},
+                       {"start", start},
+                       {"ende", ende},
+                       {"teile", listToJson(teile)},
+                       {"text", text},
+                       {"woerter", listToJson(woerter)},
+                       {"status", rawValue(status)}};
+    if (fehler)
+        object["fehler"] = *fehler;
+    return object;
+}
+
+std::optional<FreeTake> FreeTake::fromJson(const QJsonValue& value)
+{
+    const QString idText = value["id"].toString();
+    const QUuid id = QUuid::fromString(idText);
+    const bool isUuid = id.toString(QUuid::WithoutBraces) == idText.toLower();
+    const auto pieces = listFromJson<AudioPiece>(value["teile"]);
+    const auto words = listFromJson<TimedWord>(value["woerter"]);
+    const auto status = fromRawValue<Status>(value["status"].toString());
+    const QJsonValue failure = value["fehler"];
+    if (!isUuid || !value["start"].isDouble() || !value["ende"].isDouble() || !pieces || !value["text"].isString()
+        || !words || !status || !(isAbsent(failure) || failure.isString()))
+        return std::nullopt;
+    return FreeTake{.id = id,
+                    .start = value["start"].toDouble(),
+                    .ende = value["ende"].toDouble(),
+                    .teile = *pieces,
+                    .text = value["text"].toString(),
+                    .woerter = *words,
+                    .status = *status,
+                    .fehler = failure.isString() ? std::optional(failure.toString()) : std::nullopt};
+}
+
+QJsonObject TakeBook::toJson() const
+{
+    return {{"takes", listToJson(takes)}};
+}
+
+std::optional<TakeBook> TakeBook::fromJson(const QJsonValue& value)
+{
+    const auto takes = listFromJson<FreeTake>(value["takes"]);
+    if (!takes)
+        return std::nullopt;
+    return TakeBook{*takes};
+}
+
+} // namespace velisto
