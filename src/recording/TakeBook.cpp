@@ -1,5 +1,7 @@
 #include "recording/TakeBook.h"
 
+#include "recording/Take.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -8,6 +10,9 @@
 namespace velisto {
 
 namespace {
+
+/// A new recording replaces a take only if their starts lie closer than this.
+constexpr double replacementReach = 1;
 
 FreeTake trimmed(const FreeTake& take, double from, double to)
 {
@@ -112,6 +117,22 @@ void TakeBook::add(const FreeTake& take, const std::optional<QUuid>& replacing)
     result.append(take);
     std::ranges::stable_sort(result, {}, &FreeTake::start);
     takes = std::move(result);
+}
+
+std::optional<TakeBook::Added> TakeBook::addRecorded(const Take& recording, const QString& file,
+                                                     const std::optional<QUuid>& replacing)
+{
+    const double duration = recording.duration();
+    if (!(duration >= shortestTake))
+        return std::nullopt;
+
+    const FreeTake take{.start = recording.firstAudio,
+                        .ende = recording.firstAudio + duration,
+                        .teile = {{.datei = file, .filmStart = recording.firstAudio}}};
+    const FreeTake* old = replacing ? find(*replacing) : nullptr;
+    const bool replaced = old && std::abs(old->start - take.start) < replacementReach;
+    add(take, replaced ? replacing : std::nullopt);
+    return Added{take, replaced};
 }
 
 void TakeBook::remove(const QUuid& id)

@@ -13,6 +13,8 @@
 
 namespace velisto {
 
+struct Take;
+
 /// One take file, placed at a film time.
 struct AudioPiece {
     QString datei;        ///< A name in the folder "Frei". It comes from a file: see `isPlainFileName`.
@@ -88,6 +90,15 @@ struct TakeBook {
 
     /// Trims the takes that `take` overlaps; one that it lies inside of is split in two.
     void add(const FreeTake& take, const std::optional<QUuid>& replacing = {});
+
+    struct Added {
+        FreeTake take;
+        bool replaced = false;
+    };
+
+    /// Nothing when the recording is too short. It replaces only a take that starts at about the same time.
+    std::optional<Added> addRecorded(const Take& recording, const QString& file,
+                                     const std::optional<QUuid>& replacing = {});
 
     void remove(const QUuid& id);
 

@@ -1,6 +1,7 @@
 #include "recording/TakeBook.h"
 
 #include "base/Json.h"
+#include "recording/Take.h"
 #include "support/Support.h"
 
 #include <map>
@@ -64,6 +65,24 @@ TEST(TakeBook, ATypedTextAndTheIdStayWithTheFirstPartThatSurvives)
         for (const FreeTake& take : book.takes)
             EXPECT_EQ(take.id == old.id, take.text == "Hallo");
     }
+}
+
+TEST(TakeBook, ARecordingNeedsALengthAndReplacesOnlyATakeThatStartsNearby)
+{
+    const auto recording = [](double start, size_t samples) {
+        return Take{.samples = SampleTape(std::vector<float>(samples)), .sampleRate = 48'000, .firstAudio = start};
+    };
+    const FreeTake old{.start = 5, .ende = 10};
+    TakeBook book{{old}};
+    EXPECT_FALSE(book.addRecorded(recording(5, 14'399), "a.wav", old.id));
+
+    EXPECT_FALSE(book.addRecorded(recording(6, 14'400), "a.wav", old.id)->replaced);
+    EXPECT_THAT(outline(book.takes), ElementsAre("5-6", "6-6.3", "6.3-10"));
+
+    book = {{old}};
+    EXPECT_TRUE(book.addRecorded(recording(5.5, 48'000), "a.wav", old.id)->replaced);
+    EXPECT_THAT(outline(book.takes), ElementsAre("5.5-6.5"));
+    EXPECT_THAT(book.takes[0].teile, ElementsAre(AudioPiece{"a.wav", 5.5}));
 }
 
 TEST(TakeBook, MergingJoinsTextsAndKeepsAnUnfinishedStatus)
