@@ -5,4 +5,4 @@ pkg_check_modules(NATIVE REQUIRED IMPORTED_TARGET
     libpulse sndfile
     libsecret-1
     xcb xcb-keysyms)
-target_link_libraries(velisto_platform PRIVATE PkgConfig::NATIVE)
+target_link_libraries(velisto_platform PRIVATE PkgConfig::NATIVE velisto_inference)
