@@ -55,6 +55,11 @@ bool PulseConnection::isConnected() const
     return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
 }
 
+bool PulseConnection::wasRefused() const
+{
+    return m_context && pa_context_errno(m_context) == PA_ERR_ACCESS;
+}
+
 bool PulseConnection::waitUntil(const std::function<bool()>& condition, const std::stop_token& stop)
 {
     return m_progress.wait_for(*this, stop, patience, condition);

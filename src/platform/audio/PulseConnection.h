@@ -37,6 +37,8 @@ public:
     pa_context* connect(const std::stop_token& stop = {});
 
     bool isConnected() const;
+    /// The server is there, but has turned this program away.
+    bool wasRefused() const;
 
     /// Gives up the lock until `condition` holds after a `wake`. False when stopped or out of patience.
     bool waitUntil(const std::function<bool()>& condition, const std::stop_token& stop = {});

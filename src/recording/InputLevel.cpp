@@ -1,0 +1,47 @@
+#include "recording/InputLevel.h"
+
+#include "base/Numbers.h"
+
+namespace velisto {
+
+namespace {
+
+constexpr double meterRange = 60; // Decibels.
+constexpr double fallPerTick = 0.025;
+constexpr double visibleChange = 0.004;
+constexpr float clippingPeak = 0.99F;
+constexpr Seconds clippingHold{1.5};
+constexpr Seconds suspiciousSilence{3};
+
+} // namespace
+
+void LevelMeterState::update(float peak, HostTime now)
+{
+    const double target = clamped(20 * std::log10(static_cast<double>(peak)) / meterRange + 1, 0, 1);
+    const double next = std::max(target, level() - fallPerTick);
+    if (std::abs(next - level()) > visibleChange)
+        level = next;
+
+    if (peak >= clippingPeak)
+        m_lastClip = now;
+    clipping = m_lastClip && now - *m_lastClip < clippingHold;
+}
+
+void LevelMeterState::reset()
+{
+    level = 0;
+    clipping = false;
+    m_lastClip.reset();
+}
+
+bool SilenceWatch::update(float peak, bool playing, HostTime now)
+{
+    if (!playing || peak > 0) {
+        m_since.reset();
+        return false;
+    }
+    m_since = m_since.value_or(now);
+    return now - *m_since >= suspiciousSilence && !std::exchange(m_warned, true);
+}
+
+} // namespace velisto

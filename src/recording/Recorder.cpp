@@ -1,0 +1,264 @@
+#include "recording/Recorder.h"
+
+#include "base/Numbers.h"
+#include "base/Paths.h"
+#include "core/FormatTime.h"
+#include "platform/desktop/Wording.h"
+#include "recording/AudioFiles.h"
+
+#include <QDir>
+#include <QPointer>
+
+namespace velisto {
+
+namespace {
+
+constexpr std::chrono::seconds noticeDuration{6};
+
+QString takeFolder(const QString& recordings, bool freeMode)
+{
+    return freeMode ? recordings + "/Frei" : recordings;
+}
+
+/// The temporary folder is for when the default one lies on the same full disk.
+QStringList refuges(bool freeMode)
+{
+    return {takeFolder(Recorder::defaultFolder(), freeMode),
+            takeFolder(QDir::tempPath() + "/Velisto Aufnahmen", freeMode)};
+}
+
+QString readingTakeNotice(const Take& take, const QString& file)
+{
+    constexpr double noticeableSilence = 0.5;
+    const QString lateStart = ", Ton ab " + formatTime(take.firstAudio, true) + ", davor Stille";
+    return "Gespeichert: " + fileNameOf(file) + " (" + formatTime(take.duration())
+           + (take.firstAudio > noticeableSilence ? lateStart : "") + ")";
+}
+
+QString freeTakeNotice(const Take& take)
+{
+    return "Take " + formatTime(take.firstAudio, true) + "–" + formatTime(take.firstAudio + take.duration(), true)
+           + " gespeichert, Text wird erkannt …";
+}
+
+const AudioInput* findInput(const QList<AudioInput>& inputs, const QString& uid)
+{
+    const auto input = std::ranges::find(inputs, uid, &AudioInput::uid);
+    return input == inputs.end() ? nullptr : &*input;
+}
+
+} // namespace
+
+Recorder::Recorder(SettingsStore& settings, const HostClock& clock, Microphones& microphones)
+    : deviceUID(this, settings, "rec.deviceUID")
+    , m_clock(clock)
+    , m_microphones(microphones)
+{
+    followInputs();
+    connect(&microphones, &Observable::changed, this, &Recorder::followInputs);
+    m_noticeClear.setSingleShot(true);
+    connect(&m_noticeClear, &QTimer::timeout, this, [this] { notice = QString(); });
+}
+
+QString Recorder::defaultFolder()
+{
+    return QDir::home().filePath("Documents/Velisto/Aufnahmen");
+}
+
+void Recorder::followInputs()
+{
+    for (const AudioInput& input : m_microphones.inputs())
+        m_knownNames.insert(input.uid, input.name);
+    inputs = m_microphones.inputs();
+}
+
+QString Recorder::deviceName() const
+{
+    const AudioInput* const input = findInput(inputs(), deviceUID());
+    return input ? input->name : "Systemstandard";
+}
+
+void Recorder::show(const QString& text)
+{
+    ++m_noticesShown;
+    notice = text;
+    m_noticeClear.start(noticeDuration);
+}
+
+// A run
+
+void Recorder::start()
+{
+    if (!isOff())
+        return;
+    const Microphones::Access access = m_microphones.access();
+    if (access != Microphones::Access::notDetermined) {
+        accessAnswered(access == Microphones::Access::authorized);
+        return;
+    }
+    state = State::waitingForPermission;
+    m_microphones.requestAccess([self = QPointer(this)](bool granted) {
+        if (self && self->state() == State::waitingForPermission)
+            self->accessAnswered(granted);
+    });
+}
+
+void Recorder::accessAnswered(bool granted)
+{
+    micDenied = !granted;
+    if (granted)
+        startEngine();
+    if (!m_run) {
+        turnOff();
+        return;
+    }
+    state = State::on;
+    if (onStarted)
+        onStarted();
+}
+
+void Recorder::startEngine()
+{
+    if (const Result<void> ready = TakeFile::prepareFolder(takeFolder(folder(), freeMode)); !ready) {
+        show(ready.error().description);
+        return;
+    }
+    if (!deviceUID().isEmpty() && !findInput(inputs(), deviceUID()))
+        show("„" + m_knownNames.value(deviceUID(), deviceUID())
+             + "“ ist nicht da, nehme mit dem Standard-Mikrofon auf.");
+
+    m_inbox.drain();
+    auto mic = m_microphones.capture(deviceUID(), m_inbox, [this](const Error& error) { captureFailed(error); });
+    if (!mic) {
+        show("Mikrofon ließ sich nicht starten: " + mic.error().description);
+        return;
+    }
+    const double sampleRate = (*mic)->sampleRate();
+    m_run = Run{std::move(*mic), {sampleRate, freeMode}, std::make_shared<RunLog>(RunLog{freeMode, false, {}}), {}};
+}
+
+void Recorder::update(double filmTime, bool playing)
+{
+    if (!m_run)
+        return;
+    const HostTime now = m_clock.now();
+    const float peak = takeInAudio();
+    save(m_run->core.tick({now, filmTime, playing}));
+
+    meter.update(peak, now);
+    watchSilence(peak, playing, now);
+    writing = playing;
+    const double seconds = m_run->core.writtenSeconds();
+    takeSeconds = seconds > 0 ? std::max(std::floor(seconds), 0.1) : 0;
+}
+
+/// Returns the peak of what has been captured since the last call.
+float Recorder::takeInAudio()
+{
+    AudioInbox::Contents captured = m_inbox.drain();
+    for (SampleRun& run : captured.items)
+        m_run->core.add(std::move(run));
+    return captured.peak;
+}
+
+void Recorder::watchSilence(float peak, bool playing, HostTime now)
+{
+    if (m_run->silence.update(peak, playing, now)) {
+        show(
+            "„" + deviceName()
+            + localWording(
+                "“ liefert nur Stille. Ist Velisto unter Systemeinstellungen > Datenschutz & Sicherheit > Mikrofon erlaubt?"));
+        micSilent = true;
+    }
+    if (peak > 0)
+        micSilent = false;
+}
+
+void Recorder::markRewind()
+{
+    if (m_run)
+        m_run->core.markRewind(m_clock.now());
+}
+
+void Recorder::stop(Sync sync)
+{
+    if (m_run) {
+        m_run->mic.reset();
+        takeInAudio();
+        save(m_run->core.finish(m_clock.now()));
+        m_run.reset();
+    }
+    if (!isOff())
+        turnOff();
+    if (sync == Sync::yes)
+        finishWrites();
+}
+
+void Recorder::turnOff()
+{
+    state = State::off;
+    writing = false;
+    meter.reset();
+    takeSeconds = 0;
+    micSilent = false;
+    if (onStopped)
+        onStopped();
+}
+
+void Recorder::captureFailed(const Error& error)
+{
+    const std::shared_ptr<RunLog> log = m_run->log;
+    stop();
+    const QString ended = error.description + " Aufnahme beendet.";
+    show(ended);
+    afterWrites([this, log, error, ended] {
+        if (!log->failure.isEmpty())
+            show(ended + ' ' + log->failure);
+        else if (log->savedAny)
+            show(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+    });
+}
+
+// Saving
+
+void Recorder::save(std::vector<Take> takes)
+{
+    const std::shared_ptr<RunLog>& log = m_run->log;
+    for (Take& closed : takes) {
+        const auto take = std::make_shared<const Take>(std::move(closed));
+        const auto age = rounded<qint64>((m_clock.now() - take->startHost).count() * 1000);
+        m_writes.start([take, name = AudioFiles::takeName(QDateTime::currentDateTime().addMSecs(-age)),
+                        target = takeFolder(folder(), log->freeMode), others = refuges(log->freeMode)](
+                           const std::stop_token&) { return TakeFile::save(*take, name, target, others); },
+                       [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
+    }
+}
+
+void Recorder::afterWrites(std::function<void()> then)
+{
+    m_writes.start([](const std::stop_token&) { return true; }, [then = std::move(then)](bool) { then(); });
+}
+
+void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log)
+{
+    if (!log.freeMode && !outcome.file.isEmpty())
+        lastTakeURL = outcome.file;
+    if (!outcome.failure.isEmpty()) {
+        log.failure = outcome.failure;
+        show(outcome.failure);
+        return;
+    }
+    if (log.freeMode && onFreeTake) {
+        const int shownBefore = m_noticesShown;
+        const bool kept = onFreeTake(outcome.file, take);
+        if (m_noticesShown != shownBefore) // The receiver only speaks up when something went wrong.
+            log.failure = notice();
+        if (!kept)
+            return;
+    }
+    log.savedAny = true;
+    if (log.failure.isEmpty() || notice() != log.failure)
+        show(log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file));
+}
+
+} // namespace velisto

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "base/Job.h"
+#include "base/Setting.h"
+#include "platform/audio/Microphones.h"
+#include "recording/InputLevel.h"
+#include "recording/RecordingCore.h"
+#include "recording/TakeFile.h"
+
+#include <QHash>
+#include <QTimer>
+
+namespace velisto {
+
+/// Runs the microphone, saves every closed take, and keeps the notice line. Every failure ends in a notice.
+/// Its owner calls `stop(Sync::yes)` before the program ends.
+class Recorder : public Observable {
+public:
+    enum class State { off, waitingForPermission, on };
+    enum class Sync { no, yes };
+
+    Recorder(SettingsStore& settings, const HostClock& clock, Microphones& microphones);
+
+    /// "Documents/Velisto/Aufnahmen" in the user's home folder.
+    static QString defaultFolder();
+
+    Property<State> state{this, State::off};
+    LevelMeterState meter;
+    Property<bool> writing{this};       ///< On, and the film is running.
+    Property<double> takeSeconds{this}; ///< Of the open take: 0.1 in its first second, then whole seconds.
+    Property<QList<AudioInput>> inputs{this};
+    Setting<QString> deviceUID; ///< Empty for the system's default.
+    Property<QString> notice{this};
+    Property<bool> micDenied{this};
+    Property<bool> micSilent{this};
+    Property<QString> lastTakeURL{this}; ///< The last take of the reading mode that was saved.
+
+    bool freeMode = false; ///< Of the next run.
+    /// The recordings folder, asked for at every save. Free takes go to its subfolder "Frei".
+    std::function<QString()> folder = defaultFolder;
+    /// Gets every free take that has been written, and answers whether it keeps the file.
+    std::function<bool(const QString& file, const Take& take)> onFreeTake;
+    /// Each `start` ends in `onStopped`, also one that fails. `onStarted` comes between if the microphone runs.
+    std::function<void()> onStarted;
+    std::function<void()> onStopped;
+
+    bool isOff() const { return state() == State::off; }
+    bool isOn() const { return state() == State::on; }
+
+    /// Of the input that a run would use.
+    QString deviceName() const;
+
+    /// Shows `text` in `notice` for six seconds.
+    void show(const QString& text);
+
+    /// Does nothing unless the recorder is off.
+    void start();
+
+    /// Saves the open take. With `Sync::yes` it also does `finishWrites`, whatever the state.
+    void stop(Sync sync = Sync::no);
+
+    /// Once per tick of the film clock.
+    void update(double filmTime, bool playing);
+
+    /// The film has been sent back: what is played from now on is a new take.
+    void markRewind();
+
+    /// Returns when every closed take is on the disk and has been handed over.
+    void finishWrites() { m_writes.finish(); }
+    bool isSaving() const { return m_writes.isRunning(); }
+
+    /// Calls `then` on the main thread once the takes closed so far are on the disk and have been handed over.
+    void afterWrites(std::function<void()> then);
+
+private:
+    /// What became of the takes of one run. It outlives the run while they are being written.
+    struct RunLog {
+        bool freeMode = false;
+        bool savedAny = false;
+        QString failure; ///< The latest.
+    };
+    struct Run {
+        std::unique_ptr<MicCapture> mic;
+        RecordingCore core;
+        std::shared_ptr<RunLog> log;
+        SilenceWatch silence;
+    };
+
+    void followInputs();
+    void accessAnswered(bool granted);
+    void startEngine();
+    void captureFailed(const Error& error);
+    void turnOff();
+    float takeInAudio();
+    void watchSilence(float peak, bool playing, HostTime now);
+    void save(std::vector<Take> takes);
+    void report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log);
+
+    const HostClock& m_clock;
+    Microphones& m_microphones;
+    QHash<QString, QString> m_knownNames; ///< Of every input seen since the program started, by uid.
+    QTimer m_noticeClear;
+    int m_noticesShown = 0;
+    AudioInbox m_inbox;
+    std::optional<Run> m_run;
+    Job m_writes{Job::Policy::queued};
+};
+
+} // namespace velisto

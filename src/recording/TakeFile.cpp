@@ -1,0 +1,65 @@
+#include "recording/TakeFile.h"
+
+#include "base/Paths.h"
+#include "platform/audio/SoundFile.h"
+
+namespace velisto::TakeFile {
+
+namespace {
+
+constexpr qint64 blockSize = 65536;
+
+Error folderError(const QString& folder, const Error& cause)
+{
+    return {"Ordner „" + folder + "“ ließ sich nicht anlegen: " + cause.description};
+}
+
+Result<QString> write(const Take& take, const QString& target)
+{
+    Result<WavWriter> writer = WavWriter::create(target, {take.sampleRate}, take.samples.size());
+    if (!writer)
+        return fail(writer.error());
+    std::vector<float> block;
+    for (qint64 first = 0; first < take.samples.size(); first += blockSize) {
+        block.resize(std::min(blockSize, take.samples.size() - first));
+        take.samples.read(first, block);
+        if (const Result<void> written = writer->append(block); !written)
+            return fail(written.error());
+    }
+    return writer->commitUnderFreeName();
+}
+
+Result<QString> writeInto(const QString& folder, const QString& fileName, const Take& take)
+{
+    if (const Result<void> made = makeFolder(folder); !made)
+        return fail(folderError(folder, made.error()));
+    return write(take, folder + '/' + fileName).map_error([&](const Error& cause) {
+        return Error{"Take „" + fileName + "“ ließ sich nicht speichern: " + cause.description};
+    });
+}
+
+} // namespace
+
+Result<void> prepareFolder(const QString& folder)
+{
+    return makeFolder(folder)
+        .and_then([&] { return PendingFile::create(folder + "/Take"); })
+        .map([](const PendingFile&) {})
+        .map_error([&](const Error& cause) { return folderError(folder, cause); });
+}
+
+Outcome save(const Take& take, const QString& name, const QString& folder, const QStringList& refuges)
+{
+    const Result<QString> file = writeInto(folder, name + ".wav", take);
+    if (file)
+        return {*file, {}};
+    for (const QString& refuge : refuges) {
+        if (refuge == folder)
+            continue;
+        if (const Result<QString> rescued = writeInto(refuge, name + ".wav", take))
+            return {*rescued, file.error().description + " Der Take liegt stattdessen in „" + refuge + "“."};
+    }
+    return {{}, file.error().description};
+}
+
+} // namespace velisto::TakeFile

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/Result.h"
+#include "recording/Take.h"
+
+#include <QStringList>
+
+/// Getting a take onto the disk. May be called on any thread.
+namespace velisto::TakeFile {
+
+/// Makes the folder and tries whether it accepts a file. The error is a whole notice.
+Result<void> prepareFolder(const QString& folder);
+
+struct Outcome {
+    QString file;    ///< Empty if no folder took the take.
+    QString failure; ///< The notice, if it is not in the folder that it was meant for.
+};
+
+/// Writes the take as "`name`.wav", with a number if that is taken. When `folder` fails, the first of `refuges` that
+/// works gets it.
+Outcome save(const Take& take, const QString& name, const QString& folder, const QStringList& refuges);
+
+} // namespace velisto::TakeFile
