@@ -6,3 +6,4 @@ pkg_check_modules(NATIVE REQUIRED IMPORTED_TARGET
     libsecret-1
     xcb xcb-keysyms)
 target_link_libraries(velisto_platform PRIVATE PkgConfig::NATIVE velisto_inference)
+include(${CMAKE_CURRENT_LIST_DIR}/inference/Segmentation.cmake)
