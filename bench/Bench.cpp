@@ -1,6 +1,7 @@
 #include "bench/Bench.h"
 
 #include "support/Sandbox.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 #include <QFile>
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
 {
     const velisto::Sandbox sandbox;
     const QApplication application(argc, argv);
+    velisto::installTheme();
     const QStringList wanted = QApplication::arguments().mid(1);
     for (const auto& [name, run] : velisto::bench::benchmarks()) {
         if (wanted.isEmpty() || std::ranges::any_of(wanted, [&](const QString& part) { return name.contains(part); })) {

@@ -1,4 +1,5 @@
 #include "support/Sandbox.h"
+#include "widgets/Theme.h"
 
 #include <QApplication>
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     const velisto::Sandbox sandbox;
     const QApplication application(argc, argv);
+    velisto::installTheme();
     return RUN_ALL_TESTS();
 }

@@ -41,6 +41,7 @@ public:
     virtual ~Property() = default;
 
     const T& operator()() const { return m_value; }
+    const Observable* owner() const { return m_owner; }
 
     Property& operator=(T value)
     {

@@ -1,0 +1,156 @@
+#include "widgets/Label.h"
+
+#include "widgets/Layouts.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace velisto {
+
+Label::Label(const QString& text, const LabelLook& look)
+    : m_look(look)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(look.font);
+    setAlignment(look.alignment);
+    setWordWrap(look.fit == Fit::wrap || look.lines > 1);
+    setText(text);
+    applyTone();
+}
+
+void Label::setTone(Tone tone)
+{
+    m_look.tone = tone;
+    applyTone();
+}
+
+void Label::showText(const QString& text)
+{
+    setText(text);
+    setVisible(!text.isEmpty());
+}
+
+QSize Label::minimumSizeHint() const
+{
+    // A single long word, such as a path, must not widen the window either.
+    if (m_look.fit == Fit::whole)
+        return QLabel::minimumSizeHint();
+    return {std::min(Space::xl, QLabel::minimumSizeHint().width()), fontMetrics().height()};
+}
+
+int Label::heightForWidth(int width) const
+{
+    if (!elides())
+        return QLabel::heightForWidth(width);
+    return static_cast<int>(elidedLines(width).size()) * fontMetrics().height();
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyTone();
+    QLabel::changeEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    if (!elides())
+        return QLabel::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), elidedLines(contentsRect().width()).join('\n'));
+}
+
+QStringList Label::elidedLines(int width) const
+{
+    QString rest = text().replace('\n', QChar::LineSeparator);
+    QStringList lines;
+    while (lines.size() + 1 < m_look.lines) {
+        QTextLayout layout(rest, font());
+        QTextOption wrapping;
+        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrapping);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(width);
+        if (line.textLength() >= rest.size())
+            break;
+        lines.append(rest.first(line.textLength()).trimmed());
+        rest.remove(0, line.textLength());
+    }
+    // Widths are fractions, and a label that got its own size hint must not lose letters to rounding.
+    lines.append(fontMetrics().elidedText(rest.replace(QChar::LineSeparator, ' '),
+                                          m_look.fit == Fit::elideEnd ? Qt::ElideRight : Qt::ElideMiddle, width + 1));
+    return lines;
+}
+
+void Label::applyTone()
+{
+    const QColor color = m_look.tone.on(this);
+    if (palette().color(QPalette::Active, QPalette::WindowText) == color && testAttribute(Qt::WA_SetPalette))
+        return;
+    QPalette own;
+    own.setColor(QPalette::Active, QPalette::WindowText, color);
+    own.setColor(QPalette::Inactive, QPalette::WindowText, color);
+    setPalette(own);
+}
+
+IconView::IconView(Icon icon, Tone tone, int size)
+    : m_icon(icon)
+    , m_tone(tone)
+{
+    setFixedSize(size, size);
+}
+
+void IconView::setIcon(Icon icon)
+{
+    if (std::exchange(m_icon, icon) != icon)
+        update();
+}
+
+void IconView::setTone(Tone tone)
+{
+    if (std::exchange(m_tone, tone) != tone)
+        update();
+}
+
+void IconView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintIcon(painter, m_icon, rect(), (isEnabled() ? m_tone : Palette::disabled).on(this));
+}
+
+IconLabel::IconLabel(Icon icon, const QString& text, const LabelLook& look)
+    : m_icon(new IconView(icon, look.tone, QFontMetrics(look.font).height()))
+    , m_label(new Label(text, look))
+{
+    constexpr int spacing = 6;
+    setLayout(row({m_icon, growing(m_label)}, spacing));
+}
+
+void IconLabel::showText(const QString& text)
+{
+    setText(text);
+    setVisible(!text.isEmpty());
+}
+
+void IconLabel::setTone(Tone tone)
+{
+    m_icon->setTone(tone);
+    m_label->setTone(tone);
+}
+
+EmptyState::EmptyState(Icon icon, const QString& title, const QString& description)
+    : m_description(new Label(
+        description,
+        {.font = Typo::callout(), .tone = Palette::secondary, .fit = Fit::wrap, .alignment = Qt::AlignCenter}))
+{
+    auto* heading =
+        new Label(title, {.font = Typo::title3(QFont::DemiBold), .fit = Fit::wrap, .alignment = Qt::AlignCenter});
+    auto* picture = new IconView(icon, Palette::disabled, Space::xxl);
+    setLayout(padded(column({Stretch{}, {picture, Qt::AlignHCenter}, heading, m_description, Stretch{}}, Space::xs),
+                     Space::xl, Space::xs));
+}
+
+} // namespace velisto

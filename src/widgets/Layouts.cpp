@@ -1,0 +1,73 @@
+#include "widgets/Layouts.h"
+
+namespace velisto {
+namespace {
+
+QBoxLayout* stack(QBoxLayout::Direction direction, std::initializer_list<LayoutItem> items, int spacing)
+{
+    auto* layout = new QBoxLayout(direction);
+    layout->setContentsMargins({});
+    layout->setSpacing(spacing);
+    for (const LayoutItem& item : items) {
+        if (const auto* widget = std::get_if<QWidget*>(&item.content))
+            layout->addWidget(*widget, item.stretch, item.alignment);
+        else if (const auto* inner = std::get_if<QLayout*>(&item.content))
+            layout->addLayout(*inner, item.stretch);
+        else if (const auto* gap = std::get_if<Gap>(&item.content))
+            layout->addSpacing(gap->points);
+        else
+            layout->addStretch(1);
+    }
+    return layout;
+}
+
+} // namespace
+
+LayoutItem growing(LayoutItem item)
+{
+    item.stretch = 1;
+    return item;
+}
+
+QBoxLayout* row(std::initializer_list<LayoutItem> items, int spacing)
+{
+    return stack(QBoxLayout::LeftToRight, items, spacing);
+}
+
+QBoxLayout* column(std::initializer_list<LayoutItem> items, int spacing)
+{
+    return stack(QBoxLayout::TopToBottom, items, spacing);
+}
+
+QBoxLayout* padded(QBoxLayout* layout, int horizontal, int vertical)
+{
+    layout->setContentsMargins(horizontal, vertical, horizontal, vertical);
+    return layout;
+}
+
+QBoxLayout* padded(QBoxLayout* layout, int all)
+{
+    return padded(layout, all, all);
+}
+
+QWidget* boxed(QLayout* layout)
+{
+    auto* box = new QWidget;
+    box->setLayout(layout);
+    return box;
+}
+
+QScrollArea* scrolling(QWidget* content)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    area->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return area;
+}
+
+} // namespace velisto

@@ -1,0 +1,66 @@
+#include "widgets/Painting.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace velisto {
+namespace {
+
+void strokeInside(QPainter& painter, const QRectF& box, double radius, const QColor& color, double width)
+{
+    const double inset = width / 2;
+    painter.setPen(QPen(color, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius - inset, radius - inset);
+}
+
+double fittingRadius(const QRectF& box, double radius)
+{
+    return std::min({radius, box.width() / 2, box.height() / 2});
+}
+
+} // namespace
+
+void paintBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill, const QColor& border)
+{
+    radius = fittingRadius(box, radius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (fill.alpha() > 0) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, radius, radius);
+    }
+    if (border.alpha() > 0)
+        strokeInside(painter, box, radius, border, 1);
+    painter.restore();
+}
+
+QColor reactingFill(const QColor& fill, Scheme scheme, bool hovered, bool pressed)
+{
+    if (!hovered && !pressed)
+        return fill;
+    return mixed(fill, Palette::text.in(scheme), pressed ? 0.13 : 0.06);
+}
+
+void paintKnob(QPainter& painter, const QRectF& box)
+{
+    constexpr QColor shadow = rgb(0, 46);
+    paintBox(painter, box.adjusted(-0.75, -0.5, 0.75, 1), box.height(), shadow);
+    paintBox(painter, box, box.height(), Qt::white);
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeInside(painter, box, fittingRadius(box, radius), color, 2);
+    painter.restore();
+}
+
+bool showsFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace velisto

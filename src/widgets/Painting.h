@@ -1,0 +1,28 @@
+#pragma once
+
+#include "widgets/Design.h"
+
+#include <QRectF>
+
+class QPainter;
+
+namespace velisto {
+
+inline constexpr double disabledOpacity = 0.42;
+
+/// A rounded rectangle with a line of one point just inside its edge. A radius larger than fits makes a capsule.
+void paintBox(QPainter& painter, const QRectF& box, double radius, const QColor& fill,
+              const QColor& border = Qt::transparent);
+
+/// The face of a push button or a combo box, darkened or lightened under the pointer.
+QColor reactingFill(const QColor& fill, Scheme scheme, bool hovered, bool pressed);
+
+/// The round handle of sliders and switches.
+void paintKnob(QPainter& painter, const QRectF& box);
+
+void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& color);
+
+/// The widget has the focus, and the user moves the focus with the keyboard.
+bool showsFocus(const QWidget* widget);
+
+} // namespace velisto

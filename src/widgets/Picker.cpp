@@ -1,0 +1,75 @@
+#include "widgets/Picker.h"
+
+#include <QAbstractItemView>
+#include <QStylePainter>
+#include <QWheelEvent>
+
+namespace velisto {
+
+Picker::Picker(const QString& title, const QList<Entry>& entries)
+{
+    setAccessibleName(title);
+    setFocusPolicy(Qt::TabFocus);
+    setSizeAdjustPolicy(AdjustToContents);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    setEntries(entries);
+    connect(this, &QComboBox::activated, this, [this] {
+        m_wanted = value();
+        emit chosen(value());
+    });
+}
+
+void Picker::setEntries(const QList<Entry>& entries)
+{
+    if (entries == m_entries)
+        return;
+    m_entries = entries;
+    clear();
+    for (const Entry& entry : entries) {
+        if (entry.isDivider)
+            insertSeparator(count());
+        else
+            addItem(entry.title, entry.value);
+    }
+    setValue(m_wanted);
+}
+
+void Picker::setValue(const QVariant& value)
+{
+    m_wanted = value;
+    const auto found =
+        std::ranges::find_if(m_entries, [&](const Entry& entry) { return !entry.isDivider && entry.value == value; });
+    setCurrentIndex(found == m_entries.end() ? -1 : static_cast<int>(found - m_entries.begin()));
+}
+
+QSize Picker::minimumSizeHint() const
+{
+    constexpr int narrowest = 88;
+    return sizeHint().boundedTo({narrowest, QWIDGETSIZE_MAX});
+}
+
+void Picker::showPopup()
+{
+    // The list needs room for its check marks, and shows in full what the closed picker shortens.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0));
+    QComboBox::showPopup();
+}
+
+void Picker::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+void Picker::paintEvent(QPaintEvent*)
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QStylePainter painter(this);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(room.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(currentText(), Qt::ElideMiddle, room.width() - 2));
+}
+
+} // namespace velisto

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QComboBox>
+
+namespace velisto {
+
+/// A pop-up list of choices. The wheel passes over it, so that scrolling a list never changes one.
+class Picker : public QComboBox {
+    Q_OBJECT
+
+public:
+    struct Entry {
+        QString title;
+        QVariant value;
+        bool isDivider = false;
+
+        static Entry divider() { return {.isDivider = true}; }
+        bool operator==(const Entry&) const = default;
+    };
+
+    explicit Picker(const QString& title, const QList<Entry>& entries = {});
+
+    /// Does nothing while they are the same, so it may be called on every refresh. Keeps the selected value.
+    void setEntries(const QList<Entry>& entries);
+
+    QVariant value() const { return currentData(); }
+    /// A value that no entry has leaves the picker empty until such an entry comes.
+    void setValue(const QVariant& value);
+
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+signals:
+    /// By the user.
+    void chosen(const QVariant& value);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<Entry> m_entries;
+    QVariant m_wanted;
+};
+
+} // namespace velisto

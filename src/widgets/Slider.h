@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSlider>
+
+namespace velisto {
+
+/// A horizontal slider over real numbers. Its signals report only what the user does.
+class Slider : public QSlider {
+    Q_OBJECT
+
+public:
+    /// A `step` of 0 makes it continuous.
+    Slider(const QString& title, double low, double high, double step = 0);
+
+    void setLimits(double low, double high);
+
+    double number() const;
+    /// Ignored while the user holds the knob.
+    void setNumber(double number);
+
+    QSize sizeHint() const override;
+
+signals:
+    void moved(double number);
+    /// A change is complete: the knob was let go, or a key or the wheel has moved it.
+    void committed(double number);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    double m_low = 0;
+    double m_high = 1;
+    double m_step;
+    bool m_pressing = false; ///< A press beside the knob moves it before the drag begins.
+    bool m_showing = false;  ///< The value is being set from outside.
+};
+
+} // namespace velisto
