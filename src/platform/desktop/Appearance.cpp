@@ -8,9 +8,7 @@ namespace velisto {
 
 namespace {
 
-const QString settingsInterface = "org.freedesktop.portal.Settings";
-const QString appearanceGroup = "org.freedesktop.appearance";
-const QString colorScheme = "color-scheme";
+const QVariantList colorScheme{"org.freedesktop.appearance", "color-scheme"};
 constexpr uint prefersDark = 1;
 
 /// Portals wrap the value in one variant or in two.
@@ -25,17 +23,12 @@ bool meansDark(QVariant value)
 
 Appearance::Appearance()
 {
-    QDBusConnection::sessionBus().connect(Portal::service, Portal::path, settingsInterface, "SettingChanged", this,
-                                          SLOT(settingChanged(QString, QString, QDBusVariant)));
-    callOnBus(QDBusMessage::createMethodCall(Portal::service, Portal::path, settingsInterface, "Read"),
-              {appearanceGroup, colorScheme}, this,
+    Portal::listen("Settings", "SettingChanged", this, [this](const QDBusMessage& change) {
+        if (change.arguments().mid(0, colorScheme.size()) == colorScheme)
+            dark = meansDark(change.arguments().last());
+    });
+    callOnBus(Portal::call("Settings", "Read", colorScheme), this,
               [this](const QDBusMessage& reply) { dark = meansDark(reply.arguments().value(0)); });
-}
-
-void Appearance::settingChanged(const QString& group, const QString& key, const QDBusVariant& value)
-{
-    if (group == appearanceGroup && key == colorScheme)
-        dark = meansDark(value.variant());
 }
 
 } // namespace velisto

@@ -1,36 +1,45 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
+#include <QObject>
 
 #include <functional>
 
-// What the files of this folder share for talking to the desktop over the session bus.
+// How the files of this folder talk to the desktop over the session bus. Nothing here waits for a peer.
 namespace velisto {
 
-namespace Portal {
-inline const QString service = "org.freedesktop.portal.Desktop";
-inline const QString path = "/org/freedesktop/portal/desktop";
-} // namespace Portal
+using BusHandler = std::function<void(const QDBusMessage&)>;
 
-/// Sends `call` without waiting. `replied` gets the reply or the error later, while `context` lives.
-inline void callOnBus(QDBusMessage call, const QVariantList& arguments, QObject* context,
-                      std::function<void(const QDBusMessage&)> replied)
-{
-    call.setArguments(arguments);
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        QMetaObject::invokeMethod(
-            context, [replied, error = bus.lastError()] { replied(QDBusMessage::createError(error)); },
-            Qt::QueuedConnection);
-        return;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, replied = std::move(replied)] {
-        watcher->deleteLater();
-        replied(watcher->reply());
-    });
-}
+/// `replied` gets the reply or the error in a later turn of the event loop, while `context` lives.
+void callOnBus(const QDBusMessage& call, QObject* context, BusHandler replied);
+
+namespace Portal {
+
+/// A call of the desktop portal. An `interface` is named without its prefix: "Settings".
+QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments);
+
+/// Hands each such signal of the portal to `heard`, while `context` lives.
+void listen(const QString& interface, const QString& signal, QObject* context, BusHandler heard);
+
+/// Calls a method that creates a session, adding the options that name it as its last argument. `opened` gets the
+/// session's object path, and is never called if the portal is missing or refuses. A session ends with the program.
+void openSession(const QString& interface, const QString& method, QVariantList arguments, QObject* context,
+                 std::function<void(const QString&)> opened);
+
+/// Passes the signals that it is connected to on to a function, because Qt's bus only connects to slots.
+class Listener : public QObject {
+    Q_OBJECT
+
+public:
+    Listener(const QString& path, const QString& interface, const QString& signal, QObject* context, BusHandler heard);
+
+private slots:
+    void hear(const QDBusMessage& message) { m_heard(message); }
+
+private:
+    BusHandler m_heard;
+};
+
+} // namespace Portal
 
 } // namespace velisto

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/desktop/HotKeys.h"
+
+// The two ways to hot keys. Each runs the actions for as long as the returned object lives.
+namespace velisto {
+
+/// Null without an X server.
+std::unique_ptr<QObject> grabOnX11(const QList<HotKey>& keys);
+std::unique_ptr<QObject> bindThroughPortal(const QList<HotKey>& keys);
+
+/// A key's symbol in the keyboard layout, as X11 numbers it and as the portal spells it.
+struct KeySymbol {
+    uint32_t number;
+    QString name;
+
+    static KeySymbol of(Qt::Key key);
+};
+
+} // namespace velisto
