@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace velisto::WindowFront {
+
+/// The window whose object name is "prompter", else the first visible one that stands on its own. May be null.
+QWidget* prompterWindow();
+
+/// Raises that window and gives it the keyboard.
+void bringPrompterFront();
+
+} // namespace velisto::WindowFront
