@@ -21,6 +21,7 @@ namespace velisto {
 namespace {
 
 constexpr qint64 largestDocument = 256LL << 20;
+constexpr qsizetype copyBlockSize = 1 << 20;
 
 QByteArray native(const QString& path)
 {
@@ -30,6 +31,21 @@ QByteArray native(const QString& path)
 tl::unexpected<Error> failWithErrno()
 {
     return fail(systemError(errno));
+}
+
+/// The caller closes the descriptor. A pipe or a device is refused without waiting for it.
+Result<int> openRegularFile(const QString& path, struct stat& status)
+{
+    const int descriptor = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return failWithErrno();
+    auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
+    if (::fstat(descriptor, &status) != 0)
+        return failWithErrno();
+    if (!S_ISREG(status.st_mode))
+        return fail(S_ISDIR(status.st_mode) ? systemError(EISDIR) : Error{"Das ist keine gewöhnliche Datei."});
+    closer.dismiss();
+    return descriptor;
 }
 
 } // namespace
@@ -65,16 +81,12 @@ Error systemError(int code)
 
 Result<QByteArray> readFile(const QString& path)
 {
-    const int descriptor = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return failWithErrno();
-    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
-
     struct stat status = {};
-    if (::fstat(descriptor, &status) != 0)
-        return failWithErrno();
-    if (!S_ISREG(status.st_mode))
-        return fail(S_ISDIR(status.st_mode) ? systemError(EISDIR) : Error{"Das ist keine gewöhnliche Datei."});
+    const Result<int> opened = openRegularFile(path, status);
+    if (!opened)
+        return fail(opened.error());
+    const int descriptor = *opened;
+    const auto closer = qScopeGuard([descriptor] { ::close(descriptor); });
     if (status.st_size > largestDocument)
         return fail(systemError(EFBIG));
 
@@ -131,6 +143,28 @@ Result<PendingFile> PendingFile::create(const QString& target)
     if (descriptor < 0)
         return failWithErrno();
     return PendingFile(real, path, descriptor);
+}
+
+Result<PendingFile> PendingFile::copyOf(const QString& source, const QString& target)
+{
+    struct stat status = {};
+    const Result<int> opened = openRegularFile(source, status);
+    if (!opened)
+        return fail(opened.error());
+    const auto closer = qScopeGuard([&] { ::close(*opened); });
+
+    Result<PendingFile> copy = create(target);
+    QByteArray block(copyBlockSize, Qt::Uninitialized);
+    while (copy) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::read(*opened, block.data(), block.size()));
+        if (count < 0)
+            return failWithErrno();
+        if (count == 0)
+            break;
+        if (const Result<void> written = copy->append({block.constData(), count}); !written)
+            return fail(written.error());
+    }
+    return copy;
 }
 
 PendingFile::PendingFile(QString target, QString path, int descriptor)

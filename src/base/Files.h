@@ -29,6 +29,9 @@ class PendingFile {
 public:
     static Result<PendingFile> create(const QString& target);
 
+    /// Begins with the bytes of `source`, a regular file of any size.
+    static Result<PendingFile> copyOf(const QString& source, const QString& target);
+
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&& other) noexcept;
     ~PendingFile();

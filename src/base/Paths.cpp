@@ -2,10 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <filesystem>
 
 namespace velisto {
+
+namespace {
+
+constexpr auto timeStampFormat = "yyyy-MM-dd HH-mm-ss";
+
+} // namespace
 
 QString fileNameOf(const QString& path)
 {
@@ -62,7 +69,14 @@ QString freePath(const QString& folder, const QString& stem, const QString& exte
 
 QString timeStamp(const QDateTime& time)
 {
-    return time.toLocalTime().toString("yyyy-MM-dd HH-mm-ss");
+    return time.toLocalTime().toString(timeStampFormat);
+}
+
+std::optional<QDateTime> timeStampIn(const QString& path)
+{
+    static const QRegularExpression pattern(R"(\d{4}-\d{2}-\d{2} \d{2}-\d{2}-\d{2})");
+    const QDateTime time = QDateTime::fromString(pattern.match(fileNameOf(path)).captured(), timeStampFormat);
+    return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
 } // namespace velisto

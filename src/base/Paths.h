@@ -34,4 +34,7 @@ QString freePath(const QString& folder, const QString& stem, const QString& exte
 /// Local time as it stands in file names: "yyyy-MM-dd HH-mm-ss".
 QString timeStamp(const QDateTime& time);
 
+/// The first such stamp in the last component of `path`, if there is one and it names a date.
+std::optional<QDateTime> timeStampIn(const QString& path);
+
 } // namespace velisto

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Result.h"
+#include "music/MusicBed.h"
+
+#include <QList>
+
+#include <stop_token>
+
+namespace velisto {
+
+/// Where a take file has sound at all and where somebody speaks in it, on a grid of windows.
+/// Times are seconds from the start of the file, which in the reading mode are film times.
+struct RecordedTake {
+    static constexpr double window = 0.1;
+
+    QString file;
+    double duration = 0;
+    QList<bool> active; ///< Per window: some sample is not exactly 0, so the microphone was recording.
+    QList<bool> speech; ///< Per window, with short gaps bridged.
+
+    bool operator==(const RecordedTake&) const = default;
+
+    /// Reads the file once, block by block.
+    static Result<RecordedTake> scan(const QString& file, const std::stop_token& stop = {});
+
+    /// Speech is what stands clearly above the room's noise, judged from the level of each window.
+    static QList<bool> detectSpeech(const QList<float>& rms, const QList<bool>& active);
+
+    /// One span for each stretch of speech windows, in order.
+    QList<SpeechSpan> speechRuns() const;
+
+    /// The share of the windows between the two times that have sound. Those beyond the take's end are silent.
+    double coverage(double from, double to) const;
+};
+
+} // namespace velisto

@@ -1,0 +1,107 @@
+#include "fassung/Fassung.h"
+
+#include "base/Files.h"
+#include "base/Json.h"
+#include "base/Paths.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace velisto::Fassung {
+
+namespace {
+
+constexpr double enoughCoverage = 0.9;
+
+/// Names carry the time of recording. Without the extension, "… 2.wav" comes after its twin from the same second.
+QString ageOrder(const QString& file)
+{
+    return stemOf(file);
+}
+
+QString choicesFile(const QString& recordingsFolder)
+{
+    return recordingsFolder + "/fassung.json";
+}
+
+std::optional<Choices> readChoices(const QString& file)
+{
+    const QJsonValue value = readJson(file).value_or(QJsonValue());
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    Choices choices;
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        if (!member->isString())
+            return std::nullopt;
+        choices[member.key()] = member->toString();
+    }
+    return choices;
+}
+
+} // namespace
+
+QStringList takeFiles(const QString& recordingsFolder)
+{
+    QStringList files;
+    for (const QString& name : QDir(recordingsFolder).entryList({"Take *.wav"}, QDir::Files | QDir::CaseSensitive))
+        files.append(recordingsFolder + '/' + name);
+    std::ranges::sort(files, {}, ageOrder);
+    return files;
+}
+
+QString key(const Segment& section, qsizetype index)
+{
+    return section.szene.isEmpty() ? "Abschnitt " + QString::number(index + 1) : section.szene;
+}
+
+bool covers(const RecordedTake& take, const Segment& section)
+{
+    return take.coverage(section.start, section.ende) >= enoughCoverage;
+}
+
+QList<qsizetype> candidates(const Segment& section, const QList<RecordedTake>& takes)
+{
+    QList<qsizetype> indexes;
+    for (qsizetype i = 0; i < takes.size(); ++i) {
+        if (covers(takes[i], section))
+            indexes.append(i);
+    }
+    std::ranges::stable_sort(indexes, std::greater(), [&](qsizetype i) { return ageOrder(takes[i].file); });
+    return indexes;
+}
+
+Picks picks(const Script& sections, const QList<RecordedTake>& takes, const Choices& choices)
+{
+    Picks result(sections.size());
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const QList<qsizetype> covering = candidates(sections[i], takes);
+        if (covering.isEmpty())
+            continue;
+        const auto chosen = std::ranges::find(covering, choices.value(key(sections[i], i)),
+                                              [&](qsizetype take) { return fileNameOf(takes[take].file); });
+        result[i] = chosen != covering.end() ? *chosen : covering.first();
+    }
+    return result;
+}
+
+Choices loadChoices(const QString& recordingsFolder)
+{
+    return readChoices(choicesFile(recordingsFolder)).value_or(Choices());
+}
+
+Result<void> saveChoices(const Choices& choices, const QString& recordingsFolder)
+{
+    const QString file = choicesFile(recordingsFolder);
+    if (QFileInfo::exists(file) && !readChoices(file)) {
+        if (const Result<QString> kept = keepUnreadableCopy(file); !kept)
+            return fail(kept.error());
+    }
+    QJsonObject object;
+    for (const auto& [section, take] : choices.asKeyValueRange())
+        object[section] = take;
+    return makeFolder(recordingsFolder).and_then([&] { return writeJson(file, object); });
+}
+
+} // namespace velisto::Fassung

@@ -1,0 +1,129 @@
+#include "fassung/Fassung.h"
+
+#include "base/Files.h"
+#include "base/Paths.h"
+#include "platform/audio/SoundFile.h"
+
+#include <algorithm>
+
+namespace velisto::Fassung {
+
+namespace {
+
+constexpr double earlyEntry = 0.5; // Speech that begins this little before a section belongs to it.
+constexpr double margin = 0.05;    // Between a cut and any speech.
+constexpr double dyingAway = 0.5;  // Left to the incoming take's own last word, where there is room.
+constexpr double sameTime = 0.001;
+
+/// The silence in one take between its words for two neighbouring sections.
+struct Pause {
+    double from = 0;
+    double to = 0;
+};
+
+/// In a take that holds both sections.
+Pause pauseBetween(const QList<SpeechSpan>& runs, const Segment& previous, const Segment& next)
+{
+    const auto entry = std::ranges::lower_bound(runs, next.start - earlyEntry, {}, &SpeechSpan::start);
+    return {entry == runs.begin() ? previous.start : std::prev(entry)->end,
+            entry == runs.end() ? next.ende : entry->start};
+}
+
+Pause pauseOfOutgoing(const RecordedTake& take, const Segment& previous, const Segment& next)
+{
+    const QList<SpeechSpan> runs = take.speechRuns();
+    const Pause pause = covers(take, next) ? pauseBetween(runs, previous, next)
+                                           : Pause{runs.isEmpty() ? previous.start : runs.last().end, next.ende};
+    return {std::max(pause.from, previous.start), pause.to};
+}
+
+Pause pauseOfIncoming(const RecordedTake& take, const Segment& previous, const Segment& next)
+{
+    const QList<SpeechSpan> runs = take.speechRuns();
+    if (covers(take, previous))
+        return pauseBetween(runs, previous, next);
+    const auto entry = std::ranges::upper_bound(runs, previous.start, {}, &SpeechSpan::end);
+    return {previous.start, entry == runs.end() ? next.ende : entry->start};
+}
+
+/// As near to `wanted` as the pauses allow: where both takes are silent, else between the two voices that are heard,
+/// else just before the incoming one.
+double cutWithin(Pause outgoing, Pause incoming, double wanted)
+{
+    const double latest = std::min(outgoing.to, incoming.to) - margin;
+    for (const double rest : {dyingAway, margin}) {
+        const double earliest = std::max(outgoing.from + margin, incoming.from + rest);
+        if (earliest <= latest)
+            return std::clamp(wanted, earliest, latest);
+    }
+    return std::min(std::max(wanted, outgoing.from + margin), incoming.to - margin);
+}
+
+double cutBefore(qsizetype index, const Script& sections, const QList<RecordedTake>& takes, const Picks& picks)
+{
+    if (index == 0)
+        return 0;
+    const Segment& previous = sections[index - 1];
+    const Segment& next = sections[index];
+    const double middle = (previous.ende + next.start) / 2;
+    const std::optional<qsizetype> from = picks.value(index - 1);
+    const std::optional<qsizetype> to = picks.value(index);
+    if (!from || !to || from == to || takes[*from].active.isEmpty() || takes[*to].active.isEmpty())
+        return middle;
+    const double cut =
+        cutWithin(pauseOfOutgoing(takes[*from], previous, next), pauseOfIncoming(takes[*to], previous, next), middle);
+    return std::min(std::max(cut, previous.start), next.ende);
+}
+
+Result<double> durationOf(const AudioPiece& piece, const QString& freeFolder)
+{
+    const Result<SoundFileReader> file =
+        isPlainFileName(piece.datei) ? SoundFileReader::open(freeFolder + '/' + piece.datei) : fail(systemError(ENOENT));
+    if (!file)
+        return fail("„" + piece.datei + "“: " + file.error().description);
+    return file->duration();
+}
+
+} // namespace
+
+QList<VoicePiece> pieces(const Script& sections, const QList<RecordedTake>& takes, const Picks& picks)
+{
+    QList<VoicePiece> result;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const std::optional<qsizetype> pick = picks.value(i);
+        if (!pick)
+            continue;
+        const RecordedTake& take = takes[*pick];
+        const bool isLast = i + 1 == sections.size();
+        const double from = cutBefore(i, sections, takes, picks);
+        const double to = isLast ? take.duration : std::min(cutBefore(i + 1, sections, takes, picks), take.duration);
+        if (!(to > from))
+            continue;
+        if (!result.isEmpty() && result.last().file == take.file && std::abs(result.last().to - from) < sameTime)
+            result.last().to = to;
+        else
+            result.append({.file = take.file, .from = from, .to = to});
+    }
+    return result;
+}
+
+Result<QList<VoicePiece>> pieces(const TakeBook& book, const QString& freeFolder)
+{
+    QList<VoicePiece> result;
+    for (const FreeTake& take : book.takes) {
+        QList<double> durations;
+        for (const AudioPiece& piece : take.teile) {
+            const Result<double> duration = piece.filmStart < take.ende ? durationOf(piece, freeFolder) : 0;
+            if (!duration)
+                return fail(duration.error());
+            durations.append(*duration);
+        }
+        for (const FreeTake::Span& span : take.audibleSpans(durations)) {
+            const AudioPiece& piece = take.teile[span.piece];
+            result.append({freeFolder + '/' + piece.datei, piece.filmStart, span.from, span.to});
+        }
+    }
+    return result;
+}
+
+} // namespace velisto::Fassung

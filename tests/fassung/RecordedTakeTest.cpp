@@ -1,0 +1,71 @@
+#include "fassung/RecordedTake.h"
+
+#include "support/Sound.h"
+#include "support/Support.h"
+
+namespace velisto {
+namespace {
+
+using namespace testing;
+
+TEST(RecordedTake, TellsSilenceFromRoomNoiseFromSpeech)
+{
+    const TestFolder folder;
+    const auto noise = sound::tone(0.5, 100, 0.002F);
+    const auto samples = sound::joined({sound::silence(1), noise, sound::tone(0.3), noise, sound::tone(0.15)});
+    const Result<RecordedTake> take = RecordedTake::scan(sound::write(folder / "a.wav", samples));
+    ASSERT_TRUE(succeeded(take));
+    EXPECT_DOUBLE_EQ(take->duration, 2.45);
+    EXPECT_EQ(take->active, QList<bool>(10, false) + QList<bool>(15, true));
+    EXPECT_THAT(take->speechRuns(),
+                ElementsAre(FieldsAre(DoubleEq(1.5), DoubleEq(1.8)), FieldsAre(DoubleEq(2.3), DoubleEq(2.5))));
+}
+
+TEST(RecordedTake, CopesWithOddFiles)
+{
+    const TestFolder folder;
+    EXPECT_EQ(RecordedTake::scan(sound::write(folder / "a.wav", sound::Samples(2206), 11025))->active.size(), 2);
+    EXPECT_EQ(RecordedTake::scan(sound::write(folder / "b.wav", {}))->duration, 0);
+    EXPECT_FALSE(RecordedTake::scan(folder.write("c.wav", "kein Ton")));
+}
+
+TEST(RecordedTake, SpeechStandsAboveTheNoiseAndBridgesShortGaps)
+{
+    // '#' is loud, '+' quiet, '.' barely audible and ' ' digital silence.
+    const std::pair<QString, QString> cases[] = {
+        {"    ", "    "},
+        {"####", "    "},
+        {".#.#.", " ### "},
+        {"#.. #....#", "#####    #"},
+        {"..++", "  ##"},
+        {".++++++++", " ########"},
+        {".+++++++++#", "          #"}, // From ten windows on, the quietest is not the noise.
+    };
+    const QMap<QChar, float> levelOf{{'#', 0.3F}, {'+', 0.005F}, {'.', 0.0001F}, {' ', 0}};
+    for (const auto& [windows, expected] : cases) {
+        QList<float> levels;
+        QList<bool> active;
+        for (const QChar window : windows) {
+            levels.append(levelOf[window]);
+            active.append(window != ' ');
+        }
+        QString found;
+        for (const bool speech : RecordedTake::detectSpeech(levels, active))
+            found += speech ? '#' : ' ';
+        EXPECT_EQ(found, expected) << windows;
+    }
+    EXPECT_THAT(RecordedTake::detectSpeech({0.0001F, 0.003F, NAN}, {true, true, true}), Each(false));
+}
+
+TEST(RecordedTake, CoverageCountsMissingWindowsAsSilent)
+{
+    const RecordedTake take{.active = {false, false, false, true, true}};
+    EXPECT_DOUBLE_EQ(take.coverage(0.3, 0.5), 2.0 / 3); // 0.3 / 0.1 is just below 3.
+    EXPECT_DOUBLE_EQ(take.coverage(-5, 1), 0.2);
+    EXPECT_EQ(take.coverage(2, 1), 0);
+    EXPECT_NEAR(take.coverage(0, 1e300), 0, 1e-9);
+    EXPECT_EQ(take.coverage(NAN, INFINITY), 0);
+}
+
+} // namespace
+} // namespace velisto
