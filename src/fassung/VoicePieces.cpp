@@ -77,8 +77,9 @@ double cutBefore(qsizetype index, const Script& sections, const QList<RecordedTa
 
 Result<double> durationOf(const AudioPiece& piece, const QString& freeFolder)
 {
-    const Result<SoundFileReader> file =
-        isPlainFileName(piece.datei) ? SoundFileReader::open(freeFolder + '/' + piece.datei) : fail(systemError(ENOENT));
+    const Result<SoundFileReader> file = isPlainFileName(piece.datei)
+                                             ? SoundFileReader::open(freeFolder + '/' + piece.datei)
+                                             : fail(systemError(ENOENT));
     if (!file)
         return fail("„" + piece.datei + "“: " + file.error().description);
     return file->duration();

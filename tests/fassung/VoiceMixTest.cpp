@@ -29,7 +29,7 @@ TEST_F(VoiceMix, CrossfadesAroundACut)
 {
     mix({{constant("a.wav", 0.5F, 10), 0, 0, 5.5}, {constant("b.wav", -0.25F, 10), 0, 5.5, 9}}, 12);
     EXPECT_EQ(voice.size(), 12 * 48000U);
-    const std::pair<double, float> expected[] = {{0, 0.5},      {5.49, 0.5},  {5.495, 0.3125}, {5.5, 0.125},
+    const std::pair<double, float> expected[] = {{0, 0.5},      {5.49, 0.5},   {5.495, 0.3125}, {5.5, 0.125},
                                                  {5.51, -0.25}, {8.99, -0.25}, {9, -0.125},     {9.01, 0}};
     for (const auto& [time, value] : expected)
         EXPECT_NEAR(at(time), value, 1e-6) << time;
