@@ -34,4 +34,9 @@ QString trimmedBlanks(const QString& text)
     return rest.toString();
 }
 
+QString textIfUtf8(const QByteArray& bytes)
+{
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : QString();
+}
+
 } // namespace velisto

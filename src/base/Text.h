@@ -13,4 +13,7 @@ QString firstCharacters(const QString& text, qsizetype count);
 /// Without blanks of any width and tabs at its ends. Unlike `QString::trimmed` it keeps line breaks.
 QString trimmedBlanks(const QString& text);
 
+/// The empty text unless all of `bytes` is valid UTF-8.
+QString textIfUtf8(const QByteArray& bytes);
+
 } // namespace velisto
