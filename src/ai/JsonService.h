@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/net/Http.h"
+
+#include <QJsonObject>
+
+/// How the two network clients read a service's answers: a JSON object, or an `AIError` with the service's own words.
+namespace velisto::JsonService {
+
+/// The object in the answer to a POST. An error answer without a message is quoted.
+Result<QJsonObject> objectOf(const Http::Response& response);
+
+/// `request` carries the JSON to send.
+Result<QJsonObject> postJSON(const Http::Request& request, const std::stop_token& stop);
+
+Result<QJsonObject> getJSON(const Http::Request& request, const std::stop_token& stop);
+
+} // namespace velisto::JsonService
