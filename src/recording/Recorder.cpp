@@ -14,17 +14,11 @@ namespace velisto {
 namespace {
 
 constexpr std::chrono::seconds noticeDuration{6};
+constexpr auto systemDefault = "Systemstandard";
 
 QString takeFolder(const QString& recordings, bool freeMode)
 {
     return freeMode ? recordings + "/Frei" : recordings;
-}
-
-/// The temporary folder is for when the default one lies on the same full disk.
-QStringList refuges(bool freeMode)
-{
-    return {takeFolder(Recorder::defaultFolder(), freeMode),
-            takeFolder(QDir::tempPath() + "/Velisto Aufnahmen", freeMode)};
 }
 
 QString readingTakeNotice(const Take& take, const QString& file)
@@ -75,7 +69,16 @@ void Recorder::followInputs()
 QString Recorder::deviceName() const
 {
     const AudioInput* const input = findInput(inputs(), deviceUID());
-    return input ? input->name : "Systemstandard";
+    return input ? input->name : systemDefault;
+}
+
+QList<AudioInput> Recorder::deviceChoices() const
+{
+    QList<AudioInput> choices = inputs();
+    choices.prepend({{}, systemDefault});
+    if (!findInput(choices, deviceUID()))
+        choices.append({deviceUID(), "Nicht angeschlossen"});
+    return choices;
 }
 
 void Recorder::show(const QString& text)
@@ -228,8 +231,9 @@ void Recorder::save(std::vector<Take> takes)
         const auto take = std::make_shared<const Take>(std::move(closed));
         const auto age = rounded<qint64>((m_clock.now() - take->startHost).count() * 1000);
         m_writes.start([take, name = AudioFiles::takeName(QDateTime::currentDateTime().addMSecs(-age)),
-                        target = takeFolder(folder(), log->freeMode), others = refuges(log->freeMode)](
-                           const std::stop_token&) { return TakeFile::save(*take, name, target, others); },
+                        target = takeFolder(folder(), log->freeMode),
+                        refuge = takeFolder(defaultFolder(), log->freeMode)](
+                           const std::stop_token&) { return TakeFile::save(*take, name, target, refuge); },
                        [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
     }
 }

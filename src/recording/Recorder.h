@@ -49,6 +49,8 @@ public:
 
     /// Of the input that a run would use.
     QString deviceName() const;
+    /// What `deviceUID` can be set to: the default, every input, and the chosen one while it is unplugged.
+    QList<AudioInput> deviceChoices() const;
 
     /// Shows `text` in `notice` for six seconds.
     void show(const QString& text);

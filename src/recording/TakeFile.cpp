@@ -3,6 +3,9 @@
 #include "base/Paths.h"
 #include "platform/audio/SoundFile.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 namespace velisto::TakeFile {
 
 namespace {
@@ -38,6 +41,16 @@ Result<QString> writeInto(const QString& folder, const QString& fileName, const 
     });
 }
 
+Result<QString> writeIntoTemporaryFolder(const QString& fileName, const Take& take)
+{
+    QTemporaryDir folder(QDir::temp().filePath("Velisto Aufnahmen XXXXXX"));
+    if (!folder.isValid())
+        return fail(folder.errorString());
+    Result<QString> file = write(take, folder.filePath(fileName));
+    folder.setAutoRemove(!file);
+    return file;
+}
+
 } // namespace
 
 Result<void> prepareFolder(const QString& folder)
@@ -48,18 +61,18 @@ Result<void> prepareFolder(const QString& folder)
         .map_error([&](const Error& cause) { return folderError(folder, cause); });
 }
 
-Outcome save(const Take& take, const QString& name, const QString& folder, const QStringList& refuges)
+Outcome save(const Take& take, const QString& name, const QString& folder, const QString& refuge)
 {
-    const Result<QString> file = writeInto(folder, name + ".wav", take);
+    const QString fileName = name + ".wav";
+    const Result<QString> file = writeInto(folder, fileName, take);
     if (file)
         return {*file, {}};
-    for (const QString& refuge : refuges) {
-        if (refuge == folder)
-            continue;
-        if (const Result<QString> rescued = writeInto(refuge, name + ".wav", take))
-            return {*rescued, file.error().description + " Der Take liegt stattdessen in „" + refuge + "“."};
-    }
-    return {{}, file.error().description};
+    Result<QString> rescued = writeInto(refuge, fileName, take);
+    if (!rescued)
+        rescued = writeIntoTemporaryFolder(fileName, take);
+    if (!rescued)
+        return {{}, file.error().description};
+    return {*rescued, file.error().description + " Der Take liegt stattdessen in „" + folderOf(*rescued) + "“."};
 }
 
 } // namespace velisto::TakeFile

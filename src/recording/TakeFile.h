@@ -3,8 +3,6 @@
 #include "base/Result.h"
 #include "recording/Take.h"
 
-#include <QStringList>
-
 /// Getting a take onto the disk. May be called on any thread.
 namespace velisto::TakeFile {
 
@@ -16,8 +14,8 @@ struct Outcome {
     QString failure; ///< The notice, if it is not in the folder that it was meant for.
 };
 
-/// Writes the take as "`name`.wav", with a number if that is taken. When `folder` fails, the first of `refuges` that
-/// works gets it.
-Outcome save(const Take& take, const QString& name, const QString& folder, const QStringList& refuges);
+/// Writes the take as "`name`.wav", with a number if that is taken. When `folder` fails, `refuge` gets it,
+/// and failing that (both may lie on one full disk) a new temporary folder.
+Outcome save(const Take& take, const QString& name, const QString& folder, const QString& refuge);
 
 } // namespace velisto::TakeFile

@@ -1,0 +1,264 @@
+#include "recording/Recorder.h"
+
+#include "base/Paths.h"
+#include "support/FakeMicrophones.h"
+#include "support/Services.h"
+#include "support/Sound.h"
+
+namespace velisto {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class RecorderTest : public testing::Test {
+protected:
+    RecorderTest()
+    {
+        recorder.folder = [this] { return folder / "Aufnahmen"; };
+    }
+
+    /// Ticks for some time, while the microphone hears a constant level.
+    void pass(double seconds, bool playing, float level = 0.5)
+    {
+        constexpr double tick = 0.02;
+        for (long left = std::lround(seconds / tick); left > 0; --left) {
+            microphones.hear(sound::Samples(960, level), clock.now() + Seconds(1e-6));
+            clock.advance(tick);
+            film += playing ? tick : 0;
+            recorder.update(film, playing);
+        }
+    }
+
+    void record(double seconds)
+    {
+        recorder.start();
+        pass(0.1, false);
+        pass(seconds, true);
+    }
+
+    QStringList takes(const QString& subfolder = "Aufnahmen") const { return folder.entries(subfolder); }
+
+    TestFolder folder;
+    ScopedVariable home{"HOME", QFile::encodeName(folder / "Heim")};
+    ScopedVariable temporary{"TMPDIR", QFile::encodeName(folder.path())};
+    SettingsStore settings{folder / "velisto.conf"};
+    ManualClock clock;
+    FakeMicrophones microphones;
+    Recorder recorder{settings, clock, microphones};
+    double film = 0;
+};
+
+TEST_F(RecorderTest, SavesAReadingTakeFromFilmTimeZeroUnderTheTimeOfItsFirstSample)
+{
+    film = 40;
+    record(20.1);
+    EXPECT_TRUE(recorder.writing());
+    EXPECT_EQ(recorder.takeSeconds(), 20);
+    const QDateTime began = QDateTime::currentDateTime().addMSecs(-20100);
+    recorder.stop();
+    EXPECT_TRUE(recorder.isOff());
+    EXPECT_FALSE(microphones.isCapturing());
+    EXPECT_EQ(recorder.notice(), "");
+
+    ASSERT_TRUE(waitUntil([&] { return !recorder.isSaving(); }));
+    ASSERT_THAT(takes(), SizeIs(1));
+    EXPECT_EQ(recorder.lastTakeURL(), folder / "Aufnahmen/" + takes()[0]);
+    EXPECT_EQ(recorder.notice(), "Gespeichert: " + takes()[0] + " (1:00, Ton ab 0:40.0, davor Stille)");
+    EXPECT_NEAR(QDateTime::fromString(takes()[0], "'Take 'yyyy-MM-dd HH-mm-ss'.wav'").secsTo(began), 0, 2);
+    const sound::Samples samples = sound::read(recorder.lastTakeURL());
+    EXPECT_EQ(sound::peak(sound::between(samples, 0, 39.999)), 0);
+    EXPECT_DOUBLE_EQ(sound::rms(sound::between(samples, 40.001, 60.099)), 0.5);
+}
+
+TEST_F(RecorderTest, TakesOfTheSameSecondAllGetAFile)
+{
+    for (int round = 0; round < 3; ++round) {
+        record(0.1);
+        recorder.stop();
+    }
+    recorder.finishWrites();
+    EXPECT_THAT(takes(), SizeIs(3));
+}
+
+TEST_F(RecorderTest, AFreeTakeIsHandedOverAtThePauseAndAnnouncedOnlyIfItIsKept)
+{
+    QStringList handedOver;
+    recorder.onFreeTake = [&](const QString& file, const Take& take) {
+        handedOver.append(folderOf(file));
+        return take.duration() > 0.3;
+    };
+    recorder.freeMode = true;
+    film = 5.1;
+    record(0.2);
+    pass(0.1, false);
+    recorder.finishWrites();
+    EXPECT_EQ(recorder.notice(), "");
+
+    pass(6.7, true);
+    recorder.freeMode = false; // Already the mode of the next run.
+    recorder.stop(Recorder::Sync::yes);
+    EXPECT_THAT(handedOver, ElementsAre(folder / "Aufnahmen/Frei", folder / "Aufnahmen/Frei"));
+    EXPECT_EQ(recorder.notice(), "Take 0:05.3–0:12.0 gespeichert, Text wird erkannt …");
+}
+
+TEST_F(RecorderTest, AFailureOfTheStopIsNotCoveredByASuccess)
+{
+    recorder.onFreeTake = [this, first = true](const QString&, const Take&) mutable {
+        if (std::exchange(first, false))
+            recorder.show("Takes ließen sich nicht speichern.");
+        return true;
+    };
+    recorder.freeMode = true;
+    record(1);
+    pass(0.1, false);
+    pass(1, true);
+    recorder.stop(Recorder::Sync::yes);
+    EXPECT_THAT(takes("Aufnahmen/Frei"), SizeIs(2));
+    EXPECT_EQ(recorder.notice(), "Takes ließen sich nicht speichern.");
+}
+
+TEST_F(RecorderTest, DoesNotStartWithoutAFolderOrAMicrophone)
+{
+    int stops = 0;
+    recorder.onStarted = [] { ADD_FAILURE(); };
+    recorder.onStopped = [&] { ++stops; };
+
+    microphones.refusal = MicCapture::Failure::noDevice();
+    recorder.start();
+    EXPECT_EQ(recorder.notice(), "Mikrofon ließ sich nicht starten: Kein Mikrofon gefunden.");
+
+    microphones.refusal.reset();
+    folder.makeReadOnly("Aufnahmen");
+    recorder.start();
+    EXPECT_EQ(recorder.notice(),
+              "Ordner „" + folder / "Aufnahmen" + "“ ließ sich nicht anlegen: Die Zugriffsrechte fehlen.");
+    EXPECT_TRUE(recorder.isOff());
+    EXPECT_EQ(stops, 2);
+}
+
+TEST_F(RecorderTest, ATakeThatItsFolderRefusesGoesToTheDefaultFolder)
+{
+    record(1);
+    folder.makeReadOnly("Aufnahmen");
+    recorder.stop(Recorder::Sync::yes);
+
+    const QString refuge = folder / "Heim/Documents/Velisto/Aufnahmen";
+    EXPECT_THAT(takes(), IsEmpty());
+    EXPECT_EQ(folderOf(recorder.lastTakeURL()), refuge);
+    EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 48000, 2);
+    EXPECT_EQ(recorder.notice(),
+              "Take „" + fileNameOf(recorder.lastTakeURL())
+                  + "“ ließ sich nicht speichern: Die Zugriffsrechte fehlen. Der Take liegt stattdessen in „" + refuge
+                  + "“.");
+}
+
+TEST_F(RecorderTest, WhenTheDefaultFolderFailsTooTheTemporaryOneGetsTheTake)
+{
+    folder.write("Heim/Documents", "kein Ordner");
+    record(1);
+    folder.makeReadOnly("Aufnahmen");
+    recorder.stop(Recorder::Sync::yes);
+    EXPECT_TRUE(recorder.lastTakeURL().startsWith(folder / "Velisto Aufnahmen ")) << recorder.lastTakeURL();
+    EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 48000, 2);
+}
+
+TEST_F(RecorderTest, AFailingMicrophoneSaysSavedOnlyOfWhatWasSaved)
+{
+    const QString ended = "Der Toneingang ist weg (Gerät getrennt?). Aufnahme beendet";
+    const auto noticeAfterUnplugging = [&] {
+        microphones.breakDown();
+        EXPECT_TRUE(recorder.isOff());
+        EXPECT_EQ(recorder.notice(), ended + ".");
+        recorder.finishWrites();
+        return recorder.notice();
+    };
+    record(0);
+    EXPECT_EQ(noticeAfterUnplugging(), ended + ".");
+
+    record(1);
+    EXPECT_EQ(noticeAfterUnplugging(), ended + ", bisheriger Ton ist gespeichert.");
+
+    record(1);
+    folder.makeReadOnly("Aufnahmen");
+    folder.makeReadOnly();
+    const QString notice = noticeAfterUnplugging();
+    EXPECT_TRUE(notice.startsWith(ended + ". Take „") && notice.endsWith("Die Zugriffsrechte fehlen.")) << notice;
+}
+
+TEST_F(RecorderTest, AsksForAccessAndFollowsTheAnswer)
+{
+    const auto ask = [&] {
+        microphones.granted = Microphones::Access::notDetermined;
+        recorder.start();
+        EXPECT_EQ(recorder.state(), Recorder::State::waitingForPermission);
+    };
+    ask();
+    recorder.stop();
+    microphones.answer(true);
+    EXPECT_TRUE(recorder.isOff());
+
+    ask();
+    microphones.answer(false);
+    EXPECT_TRUE(recorder.isOff());
+    EXPECT_TRUE(recorder.micDenied());
+
+    ask();
+    microphones.answer(true);
+    recorder.start();
+    EXPECT_TRUE(recorder.isOn());
+    EXPECT_FALSE(recorder.micDenied());
+    EXPECT_THAT(microphones.opened, SizeIs(1));
+}
+
+TEST_F(RecorderTest, CallsAMissingMicrophoneByItsLastNameOrItsId)
+{
+    recorder.deviceUID = QString("usb");
+    EXPECT_EQ(recorder.deviceName(), "USB-Mikrofon");
+    microphones.inputs.edit([](QList<AudioInput>& inputs) { inputs.removeLast(); });
+    recorder.start();
+    EXPECT_TRUE(recorder.isOn());
+    EXPECT_EQ(recorder.notice(), "„USB-Mikrofon“ ist nicht da, nehme mit dem Standard-Mikrofon auf.");
+
+    Recorder nextLaunch(settings, clock, microphones);
+    nextLaunch.start();
+    EXPECT_EQ(nextLaunch.notice(), "„usb“ ist nicht da, nehme mit dem Standard-Mikrofon auf.");
+}
+
+TEST_F(RecorderTest, WarnsOnceOfSilenceWhileTheFilmRuns)
+{
+    recorder.start();
+    pass(5, false, 0);
+    pass(2.9, true, 0);
+    EXPECT_FALSE(recorder.micSilent());
+    pass(0.2, true, 0);
+    EXPECT_TRUE(recorder.micSilent());
+    EXPECT_EQ(recorder.notice(),
+              "„Systemstandard“ liefert nur Stille. Ist es in den Toneinstellungen stummgeschaltet?");
+
+    pass(0.02, true, 1e-6F);
+    pass(5, true, 0);
+    EXPECT_FALSE(recorder.micSilent());
+}
+
+TEST_F(RecorderTest, TheMeterRisesAtOnceFallsSlowlyAndHoldsTheClipMark)
+{
+    recorder.start();
+    pass(0.02, false, 0.01F);
+    EXPECT_NEAR(recorder.meter.level(), 1.0 / 3, 1e-6);
+    pass(0.02, false, 0.989F);
+    EXPECT_FALSE(recorder.meter.clipping());
+
+    pass(0.04, false, 0);
+    pass(0.02, false, -2);
+    pass(0.2, false, NAN);
+    EXPECT_NEAR(recorder.meter.level(), 0.75, 1e-6);
+    pass(1.2, false, 0);
+    EXPECT_TRUE(recorder.meter.clipping());
+    pass(0.2, false, 0);
+    EXPECT_FALSE(recorder.meter.clipping());
+}
+
+} // namespace
+} // namespace velisto
