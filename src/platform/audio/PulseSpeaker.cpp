@@ -27,11 +27,7 @@ public:
         , m_fallback(fallback)
     {}
 
-    ~PulseStream() override
-    {
-        const std::scoped_lock lock(m_connection);
-        close();
-    }
+    ~PulseStream() override { close(); }
 
     void write(std::span<const float> samples, const std::stop_token& stop) override
     {
@@ -39,6 +35,8 @@ public:
             fallSilent();
         if (m_silent)
             m_silent->write(samples, stop);
+        if (stop.stop_requested())
+            close();
     }
 
     double heard() const override
@@ -46,12 +44,17 @@ public:
         const std::scoped_lock lock(m_clockMutex);
         if (m_silent)
             return m_heard + m_silent->heard();
-        if (m_origin)
-            m_heard = std::max(m_heard, std::min((HostClock().now() - *m_origin).count(), m_audible));
+        catchUp();
         return m_heard;
     }
 
 private:
+    void catchUp() const
+    {
+        if (m_origin)
+            m_heard = std::max(m_heard, std::min((HostClock().now() - *m_origin).count(), m_audible));
+    }
+
     bool send(std::span<const float> samples, const std::stop_token& stop)
     {
         const std::scoped_lock lock(m_connection);
@@ -127,15 +130,15 @@ private:
 
     void fallSilent()
     {
-        const std::scoped_lock lock(m_connection);
         close();
-        heard();
-        const std::scoped_lock clockLock(m_clockMutex);
+        const std::scoped_lock lock(m_clockMutex);
+        catchUp();
         m_silent = m_fallback.open();
     }
 
     void close()
     {
+        const std::scoped_lock lock(m_connection);
         if (!m_stream)
             return;
         listen(nullptr);

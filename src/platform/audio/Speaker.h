@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Numbers.h"
+
 #include <QtGlobal>
 
 #include <memory>
@@ -14,7 +16,9 @@ struct SoundFormat {
     int channels = 2;
 
     double secondsOf(qint64 frames) const { return static_cast<double>(frames) / rate; }
+    qint64 framesFor(double seconds) const { return rounded<qint64>(seconds * rate); }
     qint64 framesIn(std::span<const float> samples) const { return std::ssize(samples) / channels; }
+    size_t samplesFor(qint64 frames) const { return static_cast<size_t>(frames * channels); }
 };
 
 inline constexpr SoundFormat playbackFormat;
@@ -27,7 +31,7 @@ public:
 
     virtual ~SpeakerStream() = default;
 
-    /// Waits for room and queues the samples. For one worker thread.
+    /// Waits for room and queues the samples. For one worker thread. A stop cuts the sound off and ends the stream.
     virtual void write(std::span<const float> samples, const std::stop_token& stop) = 0;
 
     /// The seconds that have been heard: 0 until the sound starts, and never less than before. For any thread.
