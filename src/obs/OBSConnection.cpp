@@ -65,14 +65,15 @@ void OBSClient::connect(const QString& host, int port, const QString& password)
     m_password = password;
     state = {State::connecting};
 
-    m_socket = new QWebSocket({}, QWebSocketProtocol::VersionLatest, this);
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, this, &OBSClient::receive);
     QObject::connect(m_socket, &QWebSocket::textMessageReceived, this,
                      [this](const QString& text) { receive(text.toUtf8()); });
     const auto lost = [this] {
-        failWith(isConnected()
-                     ? "Die Verbindung zu OBS wurde getrennt."
-                     : "Keine Verbindung zu OBS. Ist der WebSocket-Server eingeschaltet, und stimmen Adresse und Port?");
+        failWith(
+            isConnected()
+                ? "Die Verbindung zu OBS wurde getrennt."
+                : "Keine Verbindung zu OBS. Ist der WebSocket-Server eingeschaltet, und stimmen Adresse und Port?");
     };
     QObject::connect(m_socket, &QWebSocket::disconnected, this, lost);
     QObject::connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, lost);

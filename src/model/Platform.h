@@ -1,0 +1,16 @@
+#pragma once
+
+namespace velisto {
+
+class HostClock;
+class Panels;
+class Speaker;
+
+/// The pieces of the machine for which tests have a stand-in. All of them outlive the model.
+struct Platform {
+    const HostClock& hostClock;
+    Speaker& speaker;
+    Panels& panels;
+};
+
+} // namespace velisto

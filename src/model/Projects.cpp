@@ -1,0 +1,188 @@
+#include "model/PrompterModel.h"
+
+#include "base/Paths.h"
+#include "core/ProjectFile.h"
+#include "platform/desktop/FileKind.h"
+
+#include <QDir>
+#include <QScopedValueRollback>
+
+namespace velisto {
+
+QString PrompterModel::recordingsFolder() const
+{
+    if (!chosenRecordings().isEmpty())
+        return chosenRecordings();
+    if (!projectFolder().isEmpty())
+        return projectFolder() + "/Aufnahmen";
+    if (!fileURL().isEmpty())
+        return folderOf(fileURL()) + "/Aufnahmen";
+    return QDir::homePath() + "/Documents/Velisto/Aufnahmen";
+}
+
+bool PrompterModel::needsSetup() const
+{
+    return !projectFolder().isEmpty() && mode() == PrompterMode::lesen
+           && (segments().isEmpty() || (!hasVideo() && !withoutVideo()));
+}
+
+void PrompterModel::openProject(const QString& folder, const QString& script, const QString& video)
+{
+    if (!QFileInfo(folder).isDir()) {
+        message = "Projekt ließ sich nicht öffnen: Den Ordner „" + fileNameOf(folder) + "“ gibt es nicht mehr.";
+        return;
+    }
+    if (!script.isEmpty() && !acceptScript(script))
+        return;
+    if (standardized(folder) != projectFolder()) {
+        switchProject(standardized(folder), script, video);
+        return;
+    }
+    if (!script.isEmpty())
+        loadScript(script);
+    if (!video.isEmpty())
+        attachVideo(video);
+    if (!script.isEmpty() || !video.isEmpty())
+        saveProjectFile();
+}
+
+void PrompterModel::switchProject(const QString& folder, const QString& script, const QString& video)
+{
+    const ProjectFolder project{folder};
+    const std::optional<ProjectFile> file = project.read();
+    const ProjectFile stored = file.value_or(ProjectFile{});
+    {
+        const QScopedValueRollback restoring(m_restoring, true);
+        projectFolder = folder;
+
+        clearScript();
+        if (const QString path = project.script(script, file); QFileInfo::exists(path))
+            loadScript(path);
+        else
+            m_missingScript = project.resolved(stored.skript);
+
+        detachVideo();
+        if (const QString path = project.video(video, file); !path.isEmpty())
+            attachVideo(path);
+        else
+            m_missingVideo = project.resolved(stored.video);
+
+        mode = stored.modus.value_or(mode());
+        withoutVideo = stored.ohneVideo.value_or(false);
+        chosenRecordings = project.resolved(stored.aufnahmen);
+        jumpTo(0);
+    }
+    noteRecent(folder);
+    // Merely opening a project never rewrites its file.
+    if (!video.isEmpty() || (!script.isEmpty() && file))
+        saveProjectFile();
+}
+
+void PrompterModel::attachScript(const QString& file)
+{
+    openProject(projectFolder().isEmpty() ? folderOf(file) : projectFolder(), file);
+}
+
+void PrompterModel::restoreLastProject()
+{
+    const auto lastScript = store.read<QString>("filePath");
+    if (!recent().isEmpty())
+        openProject(recent().first());
+    else if (QFileInfo::exists(lastScript))
+        attachScript(lastScript);
+}
+
+void PrompterModel::noteRecent(const QString& folder)
+{
+    setRecent(ProjectFolder::noting(folder, recent()));
+}
+
+void PrompterModel::setRecent(const QStringList& folders)
+{
+    store.write("recentProjects", folders);
+    recent = folders;
+}
+
+void PrompterModel::saveProjectFile()
+{
+    if (m_restoring || projectFolder().isEmpty())
+        return;
+    if (withoutVideo())
+        m_missingVideo.clear();
+    const QString video = hasVideo() ? videoURL() : m_missingVideo;
+    const QString script = fileURL().isEmpty() ? m_missingScript : fileURL();
+    const auto saved = ProjectFolder{projectFolder()}.save(video, script, mode(), withoutVideo(), chosenRecordings());
+    if (!saved)
+        message = "Projekt ließ sich nicht speichern: " + saved.error().description;
+}
+
+void PrompterModel::openAny(const QString& path)
+{
+    const QFileInfo entry(path);
+    if (!entry.exists())
+        return;
+    const QString folder = folderOf(path);
+    if (entry.isDir())
+        openProject(path);
+    else if (entry.fileName() == ProjectFolder::projectFileName)
+        openProject(folder);
+    else if (isOfKind(path, FileKind::json) && ProjectFolder{folder}.read())
+        openProject(folder, path);
+    else if (isOfKind(path, FileKind::json))
+        attachScript(path);
+    else if (isOfKind(path, FileKind::audiovisual))
+        openVideo(path);
+    else
+        message = "„" + entry.fileName() + "“ ist weder Video noch Sprechertext noch Projektordner.";
+}
+
+void PrompterModel::openVideo(const QString& file)
+{
+    if (projectFolder().isEmpty()) {
+        openProject(folderOf(file), {}, file);
+        return;
+    }
+    message = {};
+    attachVideo(file);
+    withoutVideo = false;
+    saveProjectFile();
+    nameAfterVideo(file);
+}
+
+bool PrompterModel::canMoveProjectFolder() const
+{
+    return true;
+}
+
+void PrompterModel::nameAfterVideo(const QString& video)
+{
+    const QString from = projectFolder();
+    const std::optional<QString> to = ProjectFolder::renamed(from, video);
+    if (!to || !canMoveProjectFolder() || !QDir().rename(from, *to))
+        return;
+    const auto moved = [&](const QString& path) {
+        const std::optional<QString> inside = relativePathInside(from, path);
+        return standardized(path) == from ? *to : inside ? *to + '/' + *inside : path;
+    };
+
+    projectFolder = *to;
+    chosenRecordings = moved(chosenRecordings());
+    m_missingScript = moved(m_missingScript);
+    QStringList folders = recent();
+    std::ranges::replace(folders, from, *to);
+    setRecent(folders);
+    if (const QString script = moved(fileURL()); script != fileURL())
+        loadScript(script);
+    if (const QString film = moved(videoURL()); film != videoURL())
+        attachVideo(film);
+    saveProjectFile();
+}
+
+void PrompterModel::modeChanged()
+{
+    if (mode() == PrompterMode::frei)
+        showTakes = true;
+    saveProjectFile();
+}
+
+} // namespace velisto

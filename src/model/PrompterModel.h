@@ -1,0 +1,194 @@
+#pragma once
+
+#include "base/FileWatcher.h"
+#include "base/Setting.h"
+#include "core/PrompterMode.h"
+#include "core/Reading.h"
+#include "core/Segment.h"
+#include "model/Platform.h"
+#include "model/PlaybackClock.h"
+#include "model/SettingsTab.h"
+#include "obs/OBSClient.h"
+#include "platform/media/Player.h"
+
+#include <QTimer>
+
+namespace velisto {
+
+/// The program's one central state, and the operations on it. It lives on the main thread for the whole run.
+/// Views read its properties, write its settings and call its operations; each topic below has a source file.
+class PrompterModel : public Observable {
+public:
+    /// Reopens the last project and starts the tick.
+    PrompterModel(SettingsStore& store, const Platform& platform);
+
+    /// The environment says that a test runner started the program: nothing is stored and nothing reopened.
+    static bool underTests();
+
+    SettingsStore& store;
+    const Platform platform;
+
+    PlaybackClock clock;
+
+    // The parts that the model owns. Their changes count as the model's.
+
+    OBSClient obs{store, platform.hostClock};
+
+    // Settings
+
+    Setting<double> fontSize{this, store, "fontSize", 44, [this] { m_snapNext = true; }};
+    Setting<double> rate{this, store, "rate", 1.0}; ///< The tempo of the own clock.
+    Setting<bool> mirror{this, store, "mirror"};
+    Setting<double> opacity{this, store, "windowOpacity", 1.0};
+    Setting<bool> linkOBS{this, store, "linkOBS", true};
+    Setting<bool> startRecording{this, store, "startRecording"}; ///< OBS's own, when its film starts from the top.
+    Setting<bool> hideFromCapture{this, store, "hideWindowFromCapture"};
+    Setting<bool> floating{this, store, "floatOnTop"};
+    Setting<bool> videoInStage{this, store, "videoInStage", true};
+    Setting<bool> videoMuted{this, store, "videoMuted", false, [this] { player.setMuted(videoMuted()); }};
+    Setting<bool> hearVoice{this, store, "hearVoice", true};
+    Setting<bool> showTakes{this, store, "showTakes"};
+    Setting<double> takesWidth{this, store, "takesWidth", 300};
+    Setting<SettingsTab> settingsTab{this, store, "settingsTab", SettingsTab::allgemein};
+    Setting<PrompterMode> mode{this, store, "mode", PrompterMode::lesen, [this] { modeChanged(); }};
+
+    /// One step up (1) or down (-1), within the sizes that are offered.
+    void stepFontSize(int direction);
+
+    // The window (PrompterModel.cpp)
+
+    Property<QString> message{this}; ///< The one-line notice or error; empty hides it.
+    Property<bool> showBar{this, true};
+    Property<bool> typing{this}; ///< A text field has the keyboard, so plain keys are not commands.
+
+    QString windowTitle() const;
+    bool hasContent() const;
+    bool canPlay() const;
+    /// A view is open that will write the script, so nothing may change script or project under it.
+    bool busy() const;
+
+    // Film time (Tick.cpp)
+
+    Property<bool> playing{this};
+
+    /// Written by the reading stage and read by the next tick. New sections empty `frames`.
+    SegFrames frames;
+    double stageHeight = 500;
+
+    /// Takes film time from its source and hands it to all that follows the film. The timer calls it for each frame.
+    void tick();
+
+    TimeSource timeSource() const;
+    /// Of the film time axis, in seconds.
+    double length() const;
+    /// Where the own clock stops.
+    double clockLimit() const;
+
+    qsizetype currentIndex() const;
+    SegState state(qsizetype index) const;
+    double progress(qsizetype index) const;
+    /// The scroll offset that the stage should have now.
+    double targetY() const;
+
+    // The transport, the only way to start, stop and move the film (Transport.cpp)
+
+    static constexpr double skipSeconds = 5;
+
+    void togglePlay();
+    void seek(double seconds);
+    void skip(double seconds) { seek(clock.time() + seconds); }
+    void rewind();
+    void spaceBar();
+
+    // The script and its editor (ScriptFile.cpp)
+
+    Property<Script> segments{this, {}, [this] { frames.clear(); }};
+    Property<QString> fileURL{this};
+    Property<bool> editing{this};
+    Property<std::optional<Script>> draftSeed{this}; ///< What the editor starts from instead of the script.
+    QString draftName;                               ///< Proposed when that draft is saved.
+
+    /// The one writer of script files. On success `file` is the project's script; a failure shows in `message`.
+    bool commit(const Script& sections, const QString& file);
+    /// There is a script file, and it has been read, so writing to it destroys nothing unseen.
+    bool canSaveInPlace() const { return m_scriptWasRead; }
+    void loadScript(const QString& file);
+    void detachScript();
+    /// After a failure the last good sections stay.
+    void reload();
+
+    void beginEditing();
+    void startDraft(const Script& sections, const QString& suggestedName);
+    void endEditing();
+
+    // The film (Film.cpp)
+
+    Player player{platform.speaker}; ///< Empty without a film.
+    Property<QString> videoURL{this};
+    Property<double> videoDuration{this}; ///< 0 until it is known.
+    Property<double> videoAspect{this, defaultAspect};
+
+    bool hasVideo() const { return !videoURL().isEmpty(); }
+    /// A film that turns out not to open is dropped again, with a `message`.
+    void attachVideo(const QString& file);
+    void detachVideo();
+
+    // Projects (Projects.cpp)
+
+    Property<QString> projectFolder{this};
+    Property<bool> withoutVideo{this}; ///< The project has no film by choice.
+    Property<QString> chosenRecordings{this, store.read<QString>("rec.folder")};
+    Property<QStringList> recent{this}; ///< Project folders, newest first.
+
+    QString recordingsFolder() const;
+    bool needsSetup() const;
+
+    /// Opens a folder, or adds a script or a film to it if it is the open one. A folder that is gone and a script that
+    /// is none show in `message` and change nothing.
+    void openProject(const QString& folder, const QString& script = {}, const QString& video = {});
+    void attachScript(const QString& file);
+    /// Opens whatever was dropped or chosen.
+    void openAny(const QString& path);
+    void openVideo(const QString& file);
+    void saveProjectFile();
+
+private:
+    static constexpr double defaultAspect = 16.0 / 9.0;
+
+    // Tick.cpp
+    void followTimeSource(double elapsed);
+    void easeScroll();
+
+    // Transport.cpp
+    void pauseFilm();
+    void jumpTo(double seconds);
+    void restartFromTop();
+    OBSClient::Done reportOBSFailure();
+
+    // ScriptFile.cpp
+    void clearScript();
+    bool acceptScript(const QString& file);
+
+    // Projects.cpp
+    void restoreLastProject();
+    void switchProject(const QString& folder, const QString& script, const QString& video);
+    void noteRecent(const QString& folder);
+    void setRecent(const QStringList& folders);
+    void nameAfterVideo(const QString& video);
+    bool canMoveProjectFolder() const;
+    void modeChanged();
+
+    QTimer m_timer;
+    HostTime m_lastTick;
+    bool m_snapNext = true; ///< The next tick jumps the stage to its place instead of easing there.
+
+    std::optional<FileWatcher> m_watcher;
+    bool m_scriptWasRead = false;
+
+    bool m_restoring = false; ///< A project is being opened, so its file is not written.
+    /// What the project file names but cannot be had at the moment, perhaps for an unplugged disk. Saving keeps them.
+    QString m_missingScript;
+    QString m_missingVideo;
+};
+
+} // namespace velisto

@@ -1,0 +1,114 @@
+#include "model/PrompterModel.h"
+
+#include "base/Json.h"
+#include "base/Paths.h"
+
+namespace velisto {
+
+namespace {
+
+/// An empty list cannot be read out, but it is a script file and can be written on.
+bool isScriptFile(const Result<Script>& loaded)
+{
+    return loaded || loaded.error() == Segment::LoadError::empty();
+}
+
+QString loadFailure(const QString& file, const Error& error)
+{
+    return "„" + fileNameOf(file) + "“: " + error.description;
+}
+
+} // namespace
+
+bool PrompterModel::commit(const Script& sections, const QString& file)
+{
+    const Script sorted = Segment::sorted(sections);
+    if (const Result<void> written = writeJson(file, listToJson(sorted)); !written) {
+        message = "Speichern fehlgeschlagen: " + written.error().description;
+        return false;
+    }
+    segments = sorted;
+    message = {};
+    if (standardized(file) == standardized(fileURL()))
+        m_scriptWasRead = true;
+    else
+        attachScript(file);
+    return true;
+}
+
+bool PrompterModel::acceptScript(const QString& file)
+{
+    const Result<Script> loaded = Segment::load(file);
+    if (!isScriptFile(loaded))
+        message = loadFailure(file, loaded.error());
+    return isScriptFile(loaded);
+}
+
+void PrompterModel::loadScript(const QString& file)
+{
+    // Whatever happens to the file, the sections of another one must not stand under its name.
+    clearScript();
+    fileURL = file;
+    store.write("filePath", file);
+    m_watcher.emplace(file, [this] { reload(); });
+    reload();
+}
+
+void PrompterModel::detachScript()
+{
+    clearScript();
+    saveProjectFile();
+}
+
+void PrompterModel::clearScript()
+{
+    m_watcher.reset();
+    m_scriptWasRead = false;
+    m_missingScript.clear();
+    fileURL = {};
+    segments = {};
+    message = {};
+}
+
+void PrompterModel::reload()
+{
+    if (fileURL().isEmpty())
+        return;
+    const Result<Script> loaded = Segment::load(fileURL());
+    m_scriptWasRead = m_scriptWasRead || isScriptFile(loaded);
+    if (!loaded) {
+        message = loadFailure(fileURL(), loaded.error());
+        return;
+    }
+    m_snapNext = m_snapNext || *loaded != segments();
+    segments = *loaded;
+    message = {};
+}
+
+void PrompterModel::beginEditing()
+{
+    if (busy())
+        return;
+    pauseFilm();
+    draftSeed = std::nullopt;
+    draftName.clear();
+    editing = true;
+}
+
+void PrompterModel::startDraft(const Script& sections, const QString& suggestedName)
+{
+    pauseFilm();
+    draftSeed = sections;
+    draftName = suggestedName;
+    editing = true;
+}
+
+void PrompterModel::endEditing()
+{
+    editing = false;
+    draftSeed = std::nullopt;
+    draftName.clear();
+    m_snapNext = true;
+}
+
+} // namespace velisto

@@ -1,0 +1,114 @@
+#include "base/Json.h"
+#include "core/ProjectFile.h"
+#include "support/ModelFixture.h"
+
+namespace velisto {
+
+using testing::ElementsAre;
+
+class Projects : public ModelFixture {
+public:
+    /// Two seconds, upright.
+    QString film(const QString& name) const
+    {
+        QDir().mkpath(QFileInfo(folder / name).path());
+        runTool("ffmpeg", {"-f", "lavfi", "-i", "color=s=90x160:d=2", "-f", "mp4", folder / name});
+        return folder / name;
+    }
+
+    ProjectFile stored() const { return ProjectFolder{model.projectFolder()}.read().value(); }
+};
+
+TEST_F(Projects, ADroppedFilmMakesItsFolderTheProjectAndPlaysToItsEnd)
+{
+    model.openAny(film("Spot/Film.MOV"));
+    ASSERT_TRUE(waitUntil([&] { return model.videoDuration() > 0; }));
+    EXPECT_EQ(model.windowTitle(), "Spot");
+    EXPECT_EQ(model.videoAspect(), 90.0 / 160);
+    EXPECT_EQ(stored().video, "Film.MOV");
+
+    model.togglePlay();
+    ASSERT_TRUE(waitUntil([&] {
+        advance(0.05);
+        return !model.playing();
+    }));
+    EXPECT_NEAR(model.clock.time(), 2, 0.01);
+
+    model.togglePlay();
+    EXPECT_EQ(model.clock.time(), 0);
+    EXPECT_TRUE(model.playing());
+}
+
+TEST_F(Projects, TheNextRunReopensTheLastOneWithoutRewritingIt)
+{
+    const QByteArray file = R"({"modus": "frei", "aufnahmen": "Ton", "ohneVideo": true, "neu": 1})";
+    folder.write("B/velisto.json", file);
+    openProjectWith({}, "A");
+    openProjectWith({}, "Weg");
+    openProjectWith(sampleScript(), "B");
+    QDir(folder / "Weg").removeRecursively();
+
+    const PrompterModel next(store, platform());
+    EXPECT_THAT(next.recent(), ElementsAre(folder / "B", folder / "A"));
+    EXPECT_EQ(next.segments(), sampleScript());
+    EXPECT_EQ(next.mode(), PrompterMode::frei);
+    EXPECT_EQ(next.recordingsFolder(), folder / "B/Ton");
+    EXPECT_TRUE(next.withoutVideo());
+    EXPECT_EQ(contentsOf(folder / "B/velisto.json"), file);
+}
+
+TEST_F(Projects, WhatCannotBeOpenedIsReportedAndTheOpenOneStays)
+{
+    const QString project = openProjectWith(sampleScript());
+    model.openProject(folder / "Weg");
+    EXPECT_EQ(model.message(), "Projekt ließ sich nicht öffnen: Den Ordner „Weg“ gibt es nicht mehr.");
+    model.openAny(folder.write("bild.png", ""));
+    EXPECT_EQ(model.message(), "„bild.png“ ist weder Video noch Sprechertext noch Projektordner.");
+
+    model.openAny(folder.write("kaputt.mp4", "kein Film"));
+    ASSERT_TRUE(waitUntil([&] { return !model.hasVideo(); }));
+    EXPECT_TRUE(model.message().startsWith("„kaputt.mp4“ ließ sich nicht öffnen: "));
+    EXPECT_EQ(model.projectFolder(), project);
+    EXPECT_EQ(model.segments(), sampleScript());
+}
+
+TEST_F(Projects, AFilmOrScriptThatIsMissingForTheMomentStaysNamed)
+{
+    folder.write("Projekt/velisto.json", R"({"video": "/platte/film.mp4", "skript": "weg.json"})");
+    openProjectWith({});
+    model.mode = PrompterMode::frei;
+    EXPECT_EQ(stored(), (ProjectFile{.video = "/platte/film.mp4", .skript = "weg.json", .modus = PrompterMode::frei}));
+
+    model.withoutVideo = true;
+    model.commit(sampleScript(), folder / "Projekt/neu.json");
+    EXPECT_EQ(stored(), (ProjectFile{.skript = "neu.json", .modus = PrompterMode::frei, .ohneVideo = true}));
+}
+
+TEST_F(Projects, AScriptSwitchesToItsOwnProjectOrJoinsTheOpenOne)
+{
+    const QByteArray script = compactJson(listToJson(sampleScript()));
+    folder.write("Anderes/velisto.json", "{}");
+    openProjectWith({});
+
+    model.openAny(folder.write("Anderes/text.JSON", script));
+    EXPECT_EQ(model.projectFolder(), folder / "Anderes");
+    model.openAny(folder.write("Lose/text.json", script));
+    EXPECT_EQ(model.projectFolder(), folder / "Anderes");
+    EXPECT_EQ(stored().skript, folder / "Lose/text.json");
+}
+
+TEST_F(Projects, AFreshFolderTakesTheNameOfItsFilmWithAllThatIsInIt)
+{
+    folder.write("Neues Film-Projekt/velisto.json", R"({"aufnahmen": "Ton"})");
+    openProjectWith(sampleScript(), "Neues Film-Projekt");
+    model.openVideo(film("Neues Film-Projekt/Trailer.mp4"));
+
+    ASSERT_TRUE(waitUntil([&] { return model.videoDuration() > 0; }));
+    EXPECT_THAT(model.recent(), ElementsAre(folder / "Trailer"));
+    EXPECT_EQ(model.fileURL(), folder / "Trailer/sprechertext.json");
+    EXPECT_EQ(model.recordingsFolder(), folder / "Trailer/Ton");
+    EXPECT_EQ(stored(), (ProjectFile{"Trailer.mp4", "sprechertext.json", PrompterMode::lesen, {}, "Ton"}));
+    EXPECT_FALSE(model.needsSetup());
+}
+
+} // namespace velisto

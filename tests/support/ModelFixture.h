@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/PrompterModel.h"
+#include "platform/audio/SilentSpeaker.h"
+#include "support/ScriptedPanels.h"
+#include "support/Support.h"
+
+namespace velisto {
+
+/// The pieces of the machine that a test wants real, in place of their stand-ins.
+struct RealParts {
+    const HostClock* hostClock = nullptr;
+    Speaker* speaker = nullptr;
+};
+
+/// A model on stand-ins, with settings of its own. Time stands still until `advance` moves it.
+class ModelRig {
+public:
+    explicit ModelRig(const RealParts& real = {});
+
+    /// Another model on these makes a second run of the program.
+    Platform platform();
+
+    /// Moves the host clock in steps of one frame, with a tick after each.
+    void advance(double seconds);
+
+    /// Makes a project folder below `folder` with this script (if it has sections), and opens it.
+    QString openProjectWith(const Script& script, const QString& name = "Projekt");
+
+    const RealParts real;
+    const TestFolder folder;
+    SettingsStore store{folder / "velisto.conf"};
+    ManualClock hostClock;
+    SilentSpeaker speaker{real.hostClock ? *real.hostClock : hostClock};
+    ScriptedPanels panels;
+    PrompterModel model{store, platform()};
+};
+
+class ModelFixture : public testing::Test, public ModelRig {
+public:
+    using ModelRig::ModelRig;
+};
+
+/// "Anfang" from 1 to 5 s, "Mitte" from 6 to 10 s and "Schluss" from 12 to 16 s.
+Script sampleScript();
+
+} // namespace velisto
