@@ -9,11 +9,12 @@ namespace velisto::JsonService {
 namespace {
 
 constexpr qsizetype quotedBytes = 300;
+constexpr qsizetype longestMessage = 1000; ///< In characters; it has to fit into a window.
 
 QString messageIn(const QJsonValue& body, const QString& fallback)
 {
     const QJsonValue error = body["error"];
-    return error["message"].toString(error.toString(fallback));
+    return firstCharacters(error["message"].toString(error.toString(fallback)), longestMessage);
 }
 
 } // namespace

@@ -4,6 +4,7 @@ namespace velisto {
 
 class HostClock;
 class Panels;
+class SecretStore;
 class Speaker;
 
 /// The pieces of the machine for which tests have a stand-in. All of them outlive the model.
@@ -11,6 +12,7 @@ struct Platform {
     const HostClock& hostClock;
     Speaker& speaker;
     Panels& panels;
+    SecretStore& secrets;
 };
 
 } // namespace velisto

@@ -70,7 +70,7 @@ bool PrompterModel::canPlay() const
 
 bool PrompterModel::busy() const
 {
-    return editing();
+    return editing() || lektorat();
 }
 
 } // namespace velisto

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "ai/ClaudeClient.h"
+#include "ai/Keychain.h"
+#include "ai/LektoratPrompt.h"
+#include "ai/LektoratSession.h"
+#include "ai/OllamaClient.h"
 #include "base/FileWatcher.h"
+#include "base/Job.h"
 #include "base/Setting.h"
 #include "core/PrompterMode.h"
 #include "core/Reading.h"
@@ -103,7 +109,7 @@ public:
     // The script and its editor (ScriptFile.cpp)
 
     Property<Script> segments{this, {}, [this] { frames.clear(); }};
-    Property<QString> fileURL{this};
+    Property<QString> fileURL{this, {}, [this] { forgetLektorat(); }};
     Property<bool> editing{this};
     Property<std::optional<Script>> draftSeed{this}; ///< What the editor starts from instead of the script.
     QString draftName;                               ///< Proposed when that draft is saved.
@@ -133,11 +139,43 @@ public:
     void attachVideo(const QString& file);
     void detachVideo();
 
+    // The language model (AISettings.cpp)
+
+    Keychain keychain{platform.secrets};
+
+    Setting<AIProvider> aiProvider{this, store, "ai.provider", AIProvider::ollama};
+    Setting<QString> ollamaURL{this, store, "ai.ollamaURL", OllamaClient::localAddress};
+    Setting<QString> ollamaModel{this, store, "ai.ollamaModel"};
+    Setting<QString> claudeModel{this, store, "ai.claudeModel", ClaudeClient::models.front()};
+    Setting<QString> aiStyle{this, store, "ai.style", LektoratPrompt::builtInStyle()};
+    Property<QStringList> ollamaModels{this}; ///< As the server last listed them.
+    Property<QString> aiCheck{this};          ///< The line of the last connection test.
+
+    /// A client for the current settings. It may be handed to a `Job`.
+    Result<std::shared_ptr<const AIClient>> aiClient() const;
+    /// Chooses the first model when the chosen one is not installed. A failure shows in `aiCheck`.
+    void refreshOllamaModels();
+    void checkAI();
+
+    // The Lektorat (Lektorat.cpp)
+
+    Property<std::optional<LektoratSession>> lektorat{this}; ///< Its panel fills the window while there is one.
+    Property<bool> lektoratRunning{this};
+    Property<QString> lektoratError{this}; ///< Of the last failed batch, or of writing back.
+    Property<QList<LektoratUndo>> lektoratUndo{this};
+
+    /// Does nothing without an open session.
+    void editLektorat(const std::function<void(LektoratSession&)>& change);
+    /// Stops asking the model. The session stays open with what has arrived.
+    void cancelLektorat();
+    /// Drops the session and its decisions.
+    void closeLektorat();
+
     // Projects (Projects.cpp)
 
-    Property<QString> projectFolder{this};
+    Property<QString> projectFolder{this, {}, [this] { forgetLektorat(); }};
     Property<bool> withoutVideo{this}; ///< The project has no film by choice.
-    Property<QString> chosenRecordings{this, store.read<QString>("rec.folder")};
+    Property<QString> chosenRecordings{this, store.read<QString>("rec.folder"), [this] { forgetLektorat(); }};
     Property<QStringList> recent{this}; ///< Project folders, newest first.
 
     QString recordingsFolder() const;
@@ -168,6 +206,15 @@ private:
     // ScriptFile.cpp
     void clearScript();
     bool acceptScript(const QString& file);
+
+    // AISettings.cpp
+    Job m_ollamaListing;
+    Job m_aiCheck;
+
+    // Lektorat.cpp
+    /// Session and undo steps must not reach the files of another project, script or recordings folder.
+    void forgetLektorat();
+    Job m_lektoratTask;
 
     // Projects.cpp
     void restoreLastProject();

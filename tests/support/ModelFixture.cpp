@@ -16,6 +16,7 @@ Platform ModelRig::platform()
         .hostClock = real.hostClock ? *real.hostClock : hostClock,
         .speaker = real.speaker ? *real.speaker : speaker,
         .panels = panels,
+        .secrets = secrets,
     };
 }
 

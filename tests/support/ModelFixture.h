@@ -2,6 +2,7 @@
 
 #include "model/PrompterModel.h"
 #include "platform/audio/SilentSpeaker.h"
+#include "support/MemorySecretStore.h"
 #include "support/ScriptedPanels.h"
 #include "support/Support.h"
 
@@ -33,6 +34,7 @@ public:
     ManualClock hostClock;
     SilentSpeaker speaker{real.hostClock ? *real.hostClock : hostClock};
     ScriptedPanels panels;
+    MemorySecretStore secrets;
     PrompterModel model{store, platform()};
 };
 

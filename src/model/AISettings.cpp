@@ -1,0 +1,60 @@
+#include "model/PrompterModel.h"
+
+#include "ai/AppleClient.h"
+
+namespace velisto {
+
+namespace {
+
+QUrl addressOf(const QString& typed)
+{
+    return {typed.trimmed(), QUrl::StrictMode};
+}
+
+QString checkLine(const Result<QString>& outcome)
+{
+    return outcome ? "✓ " + *outcome : "✗ " + outcome.error().description;
+}
+
+} // namespace
+
+Result<std::shared_ptr<const AIClient>> PrompterModel::aiClient() const
+{
+    if (aiProvider() == AIProvider::apple)
+        return std::make_shared<AppleClient>();
+    if (aiProvider() == AIProvider::claude)
+        return std::make_shared<ClaudeClient>(keychain.read(Keychain::anthropicAccount), claudeModel());
+
+    const QUrl base = addressOf(ollamaURL());
+    if (!base.isValid() || base.scheme().isEmpty())
+        return fail(AIError::unavailable("Ungültige Ollama-Adresse."));
+    if (ollamaModel().isEmpty())
+        return fail(AIError::unavailable("Kein Ollama-Modell gewählt (Einstellungen → KI)."));
+    return std::make_shared<OllamaClient>(base, ollamaModel());
+}
+
+void PrompterModel::refreshOllamaModels()
+{
+    const QUrl base = addressOf(ollamaURL());
+    if (!base.isValid())
+        return;
+    const auto adopt = [this, typed = ollamaURL()](const Result<QStringList>& names) {
+        ollamaModels = names.value_or(QStringList());
+        if (!names)
+            aiCheck = "Ollama nicht erreichbar unter " + typed + ".";
+        else if (!names->isEmpty() && !names->contains(ollamaModel()))
+            ollamaModel = names->first();
+    };
+    m_ollamaListing.start([base](const std::stop_token& stop) { return OllamaClient::models(base, stop); }, adopt);
+}
+
+void PrompterModel::checkAI()
+{
+    aiCheck = "Prüfe …";
+    const auto check = [client = aiClient()](const std::stop_token& stop) -> Result<QString> {
+        return client ? (*client)->check(stop) : fail(client.error());
+    };
+    m_aiCheck.start(check, [this](const Result<QString>& outcome) { aiCheck = checkLine(outcome); });
+}
+
+} // namespace velisto
