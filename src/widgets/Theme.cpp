@@ -58,6 +58,12 @@ void setScheme(Scheme scheme)
     QToolTip::setPalette(palette);
 }
 
+MotionPreference& motionPreference()
+{
+    static MotionPreference preference;
+    return preference;
+}
+
 void useStageScheme(QWidget* root)
 {
     QPalette palette = paletteFor(Scheme::dark);

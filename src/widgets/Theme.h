@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Observable.h"
 #include "widgets/Design.h"
 
 namespace velisto {
@@ -12,5 +13,11 @@ void setScheme(Scheme scheme);
 
 /// `root` and all inside it are drawn as on the dark stage, whatever the application's scheme.
 void useStageScheme(QWidget* root);
+
+/// The desktop's wish for the whole application, like the scheme.
+struct MotionPreference : Observable {
+    Property<bool> reduced{this}; ///< Nothing blinks.
+};
+MotionPreference& motionPreference();
 
 } // namespace velisto

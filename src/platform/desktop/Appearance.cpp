@@ -8,27 +8,31 @@ namespace velisto {
 
 namespace {
 
-const QVariantList colorScheme{"org.freedesktop.appearance", "color-scheme"};
-constexpr uint prefersDark = 1;
-
-/// Portals wrap the value in one variant or in two.
-bool meansDark(QVariant value)
+/// Both keys say 1 for "preferred". Portals wrap the value in one variant or in two.
+bool isPreferred(QVariant value)
 {
     while (value.metaType() == QMetaType::fromType<QDBusVariant>())
         value = value.value<QDBusVariant>().variant();
-    return value.toUInt() == prefersDark;
+    return value.toUInt() == 1;
 }
 
 } // namespace
 
 Appearance::Appearance()
 {
-    Portal::listen("Settings", "SettingChanged", this, [this](const QDBusMessage& change) {
-        if (change.arguments().mid(0, colorScheme.size()) == colorScheme)
-            dark = meansDark(change.arguments().last());
+    follow("color-scheme", dark);
+    follow("reduced-motion", reduceMotion);
+}
+
+void Appearance::follow(const QString& key, Property<bool>& preference)
+{
+    const QVariantList setting{"org.freedesktop.appearance", key};
+    Portal::listen("Settings", "SettingChanged", this, [setting, &preference](const QDBusMessage& change) {
+        if (change.arguments().mid(0, setting.size()) == setting)
+            preference = isPreferred(change.arguments().last());
     });
-    callOnBus(Portal::call("Settings", "Read", colorScheme), this,
-              [this](const QDBusMessage& reply) { dark = meansDark(reply.arguments().value(0)); });
+    callOnBus(Portal::call("Settings", "Read", setting), this,
+              [&preference](const QDBusMessage& reply) { preference = isPreferred(reply.arguments().value(0)); });
 }
 
 } // namespace velisto
