@@ -3,6 +3,7 @@
 namespace velisto {
 
 class HostClock;
+class Microphones;
 class Panels;
 class SecretStore;
 class Speaker;
@@ -13,6 +14,7 @@ struct Platform {
     Speaker& speaker;
     Panels& panels;
     SecretStore& secrets;
+    Microphones& microphones;
 };
 
 } // namespace velisto

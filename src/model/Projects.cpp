@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "core/ProjectFile.h"
 #include "platform/desktop/FileKind.h"
+#include "platform/desktop/Wording.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
@@ -17,7 +18,7 @@ QString PrompterModel::recordingsFolder() const
         return projectFolder() + "/Aufnahmen";
     if (!fileURL().isEmpty())
         return folderOf(fileURL()) + "/Aufnahmen";
-    return QDir::homePath() + "/Documents/Velisto/Aufnahmen";
+    return Recorder::defaultFolder();
 }
 
 bool PrompterModel::needsSetup() const
@@ -48,6 +49,8 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
 
 void PrompterModel::switchProject(const QString& folder, const QString& script, const QString& video)
 {
+    recorder.stop(Recorder::Sync::yes); // A take stays with the project in which it was recorded.
+
     const ProjectFolder project{folder};
     const std::optional<ProjectFile> file = project.read();
     const ProjectFile stored = file.value_or(ProjectFile{});
@@ -151,7 +154,7 @@ void PrompterModel::openVideo(const QString& file)
 
 bool PrompterModel::canMoveProjectFolder() const
 {
-    return true;
+    return recorder.isOff() && !recorder.isSaving();
 }
 
 void PrompterModel::nameAfterVideo(const QString& video)
@@ -180,6 +183,10 @@ void PrompterModel::nameAfterVideo(const QString& video)
 
 void PrompterModel::modeChanged()
 {
+    if (!recorder.isOff()) {
+        recorder.stop();
+        recorder.show(localWording("Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen ⌃⌥A."));
+    }
     if (mode() == PrompterMode::frei)
         showTakes = true;
     saveProjectFile();

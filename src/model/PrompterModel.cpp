@@ -29,6 +29,7 @@ PrompterModel::PrompterModel(SettingsStore& store, const Platform& platform)
     , m_lastTick(platform.hostClock.now())
 {
     connect(&obs, &Observable::changed, this, &Observable::changed);
+    connectRecorder();
 
     if (!Snapshot::folder() && !underTests())
         restoreLastProject();

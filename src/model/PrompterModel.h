@@ -16,6 +16,7 @@
 #include "model/SettingsTab.h"
 #include "obs/OBSClient.h"
 #include "platform/media/Player.h"
+#include "recording/Recorder.h"
 
 #include <QTimer>
 
@@ -39,6 +40,7 @@ public:
     // The parts that the model owns. Their changes count as the model's.
 
     OBSClient obs{store, platform.hostClock};
+    Recorder recorder{store, platform.hostClock, platform.microphones};
 
     // Settings
 
@@ -105,6 +107,17 @@ public:
     void skip(double seconds) { seek(clock.time() + seconds); }
     void rewind();
     void spaceBar();
+
+    // Recording (Recording.cpp)
+
+    /// Starts the recorder, and the film with it, or stops both.
+    void toggleRecording();
+    /// Starts or ends one free take.
+    void toggleTake();
+    /// Starts the film once everything that records is ready.
+    void recordingStarted();
+    /// Saves what is being recorded and waits for it. Runs by itself when the application quits.
+    void shutDown();
 
     // The script and its editor (ScriptFile.cpp)
 
@@ -202,6 +215,13 @@ private:
     void jumpTo(double seconds);
     void restartFromTop();
     OBSClient::Done reportOBSFailure();
+
+    // Recording.cpp
+    void connectRecorder();
+    /// The recorder has turned off, or has failed to start.
+    void recordingStopped();
+    /// It has stayed off for a moment, and its takes are on the disk.
+    void recordingSettled();
 
     // ScriptFile.cpp
     void clearScript();

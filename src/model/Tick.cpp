@@ -11,7 +11,7 @@ namespace {
 constexpr double shortestFilm = 30;
 constexpr double roomAfterScript = 4;
 
-/// A stalled program must not make the own clock leap.
+/// A stalled program must not make the own clock leap, except in a recording: the microphone has not stalled.
 constexpr double longestStep = 0.25;
 
 constexpr double easingShare = 0.14;
@@ -32,6 +32,7 @@ void PrompterModel::tick()
 {
     const HostTime now = platform.hostClock.now();
     followTimeSource((now - std::exchange(m_lastTick, now)).count());
+    recorder.update(clock.time(), playing());
     easeScroll();
 }
 
@@ -50,7 +51,8 @@ void PrompterModel::followTimeSource(double elapsed)
     case TimeSource::ownClock:
         if (playing()) {
             const double limit = clockLimit();
-            clock.time = std::min(clock.time() + std::min(elapsed, longestStep) * rate(), limit);
+            const double step = recorder.isOn() ? elapsed : std::min(elapsed, longestStep);
+            clock.time = std::min(clock.time() + step * rate(), limit);
             playing = clock.time() < limit;
         }
         break;

@@ -30,10 +30,12 @@ void PrompterModel::togglePlay()
         break;
     case TimeSource::obs:
         // `playing` follows with the tick, once OBS has answered.
-        if (obs.needsRestart(clock.time()))
+        if (obs.needsRestart(clock.time())) {
+            recorder.markRewind();
             obs.startFromTop(startRecording(), reportOBSFailure());
-        else
+        } else {
             obs.play(reportOBSFailure());
+        }
         break;
     case TimeSource::ownClock:
         if (clock.time() >= clockLimit())
@@ -64,7 +66,10 @@ void PrompterModel::rewind()
 
 void PrompterModel::spaceBar()
 {
-    togglePlay();
+    if (mode() == PrompterMode::frei)
+        toggleTake();
+    else
+        togglePlay();
 }
 
 void PrompterModel::pauseFilm()
@@ -87,6 +92,7 @@ void PrompterModel::jumpTo(double seconds)
 void PrompterModel::restartFromTop()
 {
     jumpTo(0);
+    recorder.markRewind();
 }
 
 OBSClient::Done PrompterModel::reportOBSFailure()

@@ -44,8 +44,9 @@ TEST(PulseMicrophones, ListsInputsButNoSpeakersAndFollowsPlugging)
     PulseMicrophones microphones;
     EXPECT_THAT(uidsOf(microphones), ElementsAre("mic", "pipemic"));
 
-    const QByteArray module = runTool("pactl", {"load-module", "module-remap-source", "master=micfeed.monitor", "source_name=usb",
-                                                "source_properties=device.description=Kopfmikrofon"});
+    const QByteArray module =
+        runTool("pactl", {"load-module", "module-remap-source", "master=micfeed.monitor", "source_name=usb",
+                          "source_properties=device.description=Kopfmikrofon"});
     ASSERT_TRUE(waitUntil([&] { return microphones.inputs().contains({"usb", "Kopfmikrofon"}); }));
 
     Listener usb(microphones, "usb");

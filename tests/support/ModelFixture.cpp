@@ -1,6 +1,7 @@
 #include "support/ModelFixture.h"
 
 #include "base/Json.h"
+#include "base/Numbers.h"
 
 #include <QDir>
 
@@ -17,14 +18,17 @@ Platform ModelRig::platform()
         .speaker = real.speaker ? *real.speaker : speaker,
         .panels = panels,
         .secrets = secrets,
+        .microphones = real.microphones ? *real.microphones : microphones,
     };
 }
 
-void ModelRig::advance(double seconds)
+void ModelRig::advance(double seconds, float level)
 {
     constexpr double frame = 1.0 / 64; // Adds up without rounding errors.
     for (double left = seconds; left > 0; left -= frame) {
-        hostClock.advance(std::min(left, frame));
+        const double step = std::min(left, frame);
+        microphones.hear(std::vector<float>(rounded<size_t>(step * microphones.sampleRate), level), hostClock.now());
+        hostClock.advance(step);
         model.tick();
     }
 }

@@ -3,6 +3,7 @@
 #include "model/PrompterModel.h"
 #include "platform/audio/SilentSpeaker.h"
 #include "support/MemorySecretStore.h"
+#include "support/FakeMicrophones.h"
 #include "support/ScriptedPanels.h"
 #include "support/Support.h"
 
@@ -12,6 +13,7 @@ namespace velisto {
 struct RealParts {
     const HostClock* hostClock = nullptr;
     Speaker* speaker = nullptr;
+    Microphones* microphones = nullptr;
 };
 
 /// A model on stand-ins, with settings of its own. Time stands still until `advance` moves it.
@@ -22,8 +24,9 @@ public:
     /// Another model on these makes a second run of the program.
     Platform platform();
 
-    /// Moves the host clock in steps of one frame, with a tick after each.
-    void advance(double seconds);
+    /// Moves the host clock in steps of one frame, with a tick after each. A running microphone hears a
+    /// constant `level` meanwhile.
+    void advance(double seconds, float level = 0.25F);
 
     /// Makes a project folder below `folder` with this script (if it has sections), and opens it.
     QString openProjectWith(const Script& script, const QString& name = "Projekt");
@@ -35,6 +38,7 @@ public:
     SilentSpeaker speaker{real.hostClock ? *real.hostClock : hostClock};
     ScriptedPanels panels;
     MemorySecretStore secrets;
+    FakeMicrophones microphones;
     PrompterModel model{store, platform()};
 };
 

@@ -1,0 +1,75 @@
+#include "model/PrompterModel.h"
+
+#include <QCoreApplication>
+
+namespace velisto {
+
+namespace {
+
+/// A recording that starts again within this time, as a retake does, spares the work that follows a stop.
+constexpr std::chrono::seconds settlingTime{1};
+
+constexpr double normalRateTolerance = 0.001;
+
+} // namespace
+
+void PrompterModel::connectRecorder()
+{
+    connect(&recorder, &Observable::changed, this, &Observable::changed);
+    recorder.folder = [this] { return recordingsFolder(); };
+    recorder.onStarted = [this] { recordingStarted(); };
+    recorder.onStopped = [this] { recordingStopped(); };
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &PrompterModel::shutDown);
+}
+
+void PrompterModel::toggleTake()
+{
+    if (recorder.isOn() && !playing())
+        togglePlay();
+    else
+        toggleRecording();
+}
+
+void PrompterModel::toggleRecording()
+{
+    if (!recorder.isOff()) {
+        if (playing())
+            pauseFilm();
+        recorder.stop();
+        return;
+    }
+    recorder.freeMode = mode() == PrompterMode::frei;
+    if (timeSource() == TimeSource::ownClock && std::abs(rate() - 1) > normalRateTolerance) {
+        rate = 1.0;
+        recorder.show("Tempo für die Aufnahme auf 100 % gestellt, damit der Ton zum Film passt.");
+    }
+    recorder.start();
+}
+
+void PrompterModel::recordingStarted()
+{
+    if (!recorder.isOn() || playing() || !canPlay() || busy())
+        return;
+    // The recorder learns where the film stands, so the take has its beginning however late the next tick comes.
+    recorder.update(clock.time(), false);
+    togglePlay();
+}
+
+void PrompterModel::recordingStopped()
+{
+    QTimer::singleShot(settlingTime, this, [this] {
+        recorder.afterWrites([this] {
+            if (recorder.isOff())
+                recordingSettled();
+        });
+    });
+}
+
+void PrompterModel::recordingSettled() {}
+
+void PrompterModel::shutDown()
+{
+    recorder.stop(Recorder::Sync::yes);
+}
+
+} // namespace velisto
