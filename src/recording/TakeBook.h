@@ -57,6 +57,9 @@ struct FreeTake {
     /// piece.
     QList<Span> audibleSpans(const QList<double>& durations) const;
 
+    /// Takes over what was recognised in each piece: the words that are heard, at their film times, and their text.
+    void adopt(const QList<Transcript>& transcripts, const QList<double>& durations);
+
     QString statusWord() const;
     QString accessibilityText(int number) const;
 

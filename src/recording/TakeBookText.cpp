@@ -48,6 +48,21 @@ void appendSentences(Script& sections, const FreeTake& take, const QList<TimedWo
 
 } // namespace
 
+void FreeTake::adopt(const QList<Transcript>& transcripts, const QList<double>& durations)
+{
+    woerter.clear();
+    for (const Span& span : audibleSpans(durations)) {
+        const double filmStart = teile.at(span.piece).filmStart;
+        for (const TimedWord& spoken : transcripts.at(span.piece).words) {
+            const TimedWord word{spoken.text, spoken.start + filmStart, spoken.ende + filmStart};
+            if (word.belongsTo(span.from, span.to))
+                woerter.append(word);
+        }
+    }
+    const bool isHeardWhole = transcripts.size() == 1 && transcripts.first().words.size() == woerter.size();
+    text = isHeardWhole ? transcripts.first().text : TakeBook::join(woerter);
+}
+
 QString FreeTake::statusWord() const
 {
     switch (status) {

@@ -121,6 +121,20 @@ TEST(TakeBook, ACorrectionIsStillHeardAfterItIsMergedWithWhatItCutApart)
     EXPECT_THAT(*TakeBook::clip(take, 1, load), ElementsAre(1, 2, 9, 9, 5, 6));
 }
 
+TEST(TakeBook, ATakeAdoptsOnlyTheWordsThatAreHeard)
+{
+    const Transcript first{"a, b c", {{"a,", 0, 1}, {"b", 2, 3}, {"c", 4, 5}}};
+    const Transcript correction{"B", {{"B", 0.5, 1}}};
+    FreeTake take{.start = 10, .ende = 16, .teile = {{"1.wav", 10}, {"2.wav", 12}}};
+    take.adopt({first, correction}, {6, 2});
+    EXPECT_EQ(take.text, "a, B c");
+    EXPECT_THAT(outline(take.woerter), ElementsAre("10-11 a,", "12.5-13 B", "14-15 c"));
+
+    take = {.start = 15, .ende = 16, .teile = {{"1.wav", 10}}, .text = "alt"};
+    take.adopt({first}, {6});
+    EXPECT_EQ(take.text, "");
+}
+
 TEST(TakeBook, WordsAreJoinedWithoutABlankBeforeClosingMarks)
 {
     EXPECT_EQ(TakeBook::join({{"Hallo"}, {","}, {" \t"}, {" (so"}, {"es)"}, {"…"}}), "Hallo, (so es)…");

@@ -20,7 +20,7 @@ constexpr std::pair<const char*, const char*> replacements[] = {
     {"Schalte unter Systemeinstellungen → Tastatur → Diktat das Diktat für Deutsch ein, dann lädt macOS es.",
      "Wähle „Text neu erkennen“ und dann „Laden“."},
     {"Schalte unter Systemeinstellungen → Tastatur → Diktat das Diktat für Deutsch ein.",
-     "Wähle „Text neu erkennen“ und dann „Laden“."},
+     "Sie braucht einen Prozessor mit AVX2."},
     {"Erlaube sie unter Systemeinstellungen → Datenschutz & Sicherheit → Spracherkennung.",
      "Prüfe die Zugriffsrechte des Sprachmodells."},
     {"Erlaube Velisto das Mikrofon unter Datenschutz & Sicherheit",
