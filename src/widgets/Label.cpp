@@ -1,10 +1,10 @@
 #include "widgets/Label.h"
 
 #include "widgets/Layouts.h"
+#include "widgets/TextLines.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace velisto {
 
@@ -43,7 +43,7 @@ int Label::heightForWidth(int width) const
 {
     if (!elides())
         return QLabel::heightForWidth(width);
-    return static_cast<int>(elidedLines(width).size()) * fontMetrics().height();
+    return static_cast<int>(linesFor(width).size()) * fontMetrics().height();
 }
 
 void Label::changeEvent(QEvent* event)
@@ -59,30 +59,13 @@ void Label::paintEvent(QPaintEvent* event)
         return QLabel::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), static_cast<int>(alignment()), elidedLines(contentsRect().width()).join('\n'));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), linesFor(contentsRect().width()).join('\n'));
 }
 
-QStringList Label::elidedLines(int width) const
+QStringList Label::linesFor(int width) const
 {
-    QString rest = text().replace('\n', QChar::LineSeparator);
-    QStringList lines;
-    while (lines.size() + 1 < m_look.lines) {
-        QTextLayout layout(rest, font());
-        QTextOption wrapping;
-        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(wrapping);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(width);
-        if (line.textLength() >= rest.size())
-            break;
-        lines.append(rest.first(line.textLength()).trimmed());
-        rest.remove(0, line.textLength());
-    }
-    // Widths are fractions, and a label that got its own size hint must not lose letters to rounding.
-    lines.append(fontMetrics().elidedText(rest.replace(QChar::LineSeparator, ' '),
-                                          m_look.fit == Fit::elideEnd ? Qt::ElideRight : Qt::ElideMiddle, width + 1));
-    return lines;
+    return elidedLines(text(), font(), width, m_look.lines,
+                       m_look.fit == Fit::elideEnd ? Qt::ElideRight : Qt::ElideMiddle);
 }
 
 void Label::applyTone()

@@ -38,7 +38,7 @@ protected:
 
 private:
     bool elides() const { return m_look.fit == Fit::elideEnd || m_look.fit == Fit::elideMiddle; }
-    QStringList elidedLines(int width) const;
+    QStringList linesFor(int width) const;
     void applyTone();
 
     LabelLook m_look;

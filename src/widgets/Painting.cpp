@@ -50,6 +50,21 @@ void paintKnob(QPainter& painter, const QRectF& box)
     paintBox(painter, box, box.height(), Qt::white);
 }
 
+void paintSpinner(QPainter& painter, const QRectF& box, int angle, Scheme scheme)
+{
+    constexpr int stepsPerDegree = 16;
+    constexpr int arcDegrees = 110;
+    const double thickness = std::max(1.5, box.width() / 10);
+    const QRectF ring = box.adjusted(thickness, thickness, -thickness, -thickness);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Palette::track.in(scheme), thickness));
+    painter.drawEllipse(ring);
+    painter.setPen(QPen(Palette::accent.in(scheme), thickness, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(ring, -angle * stepsPerDegree, arcDegrees * stepsPerDegree);
+    painter.restore();
+}
+
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& color)
 {
     painter.save();

@@ -20,6 +20,11 @@ QColor reactingFill(const QColor& fill, Scheme scheme, bool hovered, bool presse
 /// The round handle of sliders and switches.
 void paintKnob(QPainter& painter, const QRectF& box);
 
+inline constexpr int millisecondsPerSpinnerTurn = 900;
+
+/// The sign for work of unknown length, turned by `angle` degrees.
+void paintSpinner(QPainter& painter, const QRectF& box, int angle, Scheme scheme);
+
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& color);
 
 /// The widget has the focus, and the user moves the focus with the keyboard.

@@ -57,27 +57,18 @@ Dot::Dot(Tone tone, int size)
 
 Spinner::Spinner(int size)
 {
-    constexpr int millisecondsPerTurn = 900;
     setFixedSize(size, size);
     m_turn.setStartValue(0);
     m_turn.setEndValue(360);
-    m_turn.setDuration(millisecondsPerTurn);
+    m_turn.setDuration(millisecondsPerSpinnerTurn);
     m_turn.setLoopCount(-1);
     connect(&m_turn, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
 void Spinner::paintEvent(QPaintEvent*)
 {
-    constexpr int stepsPerDegree = 16;
-    constexpr int arcDegrees = 110;
-    const double thickness = std::max(1.5, width() / 10.0);
-    const QRectF ring = QRectF(rect()).adjusted(thickness, thickness, -thickness, -thickness);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Palette::track.on(this), thickness));
-    painter.drawEllipse(ring);
-    painter.setPen(QPen(Palette::accent.on(this), thickness, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(ring, -m_turn.currentValue().toInt() * stepsPerDegree, arcDegrees * stepsPerDegree);
+    paintSpinner(painter, rect(), m_turn.currentValue().toInt(), schemeOf(palette()));
 }
 
 } // namespace velisto

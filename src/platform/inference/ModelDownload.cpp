@@ -29,8 +29,8 @@ Result<void> verify(const QString& path, const PinnedModel& model, const std::st
 
 } // namespace
 
-Result<void> downloadModel(const PinnedModel& model, const QString& target,
-                           const std::function<void(double)>& progress, const std::stop_token& stop)
+Result<void> downloadModel(const PinnedModel& model, const QString& target, const std::function<void(double)>& progress,
+                           const std::stop_token& stop)
 {
     Result<PendingFile> file = makeFolder(folderOf(target)).and_then([&] { return PendingFile::create(target); });
     if (!file)
@@ -39,8 +39,8 @@ Result<void> downloadModel(const PinnedModel& model, const QString& target,
     const auto report = [&](qint64 received, qint64) {
         progress(static_cast<double>(received) / static_cast<double>(model.bytes));
     };
-    const Result<Http::Response> response
-        = Http::download({.url = model.url, .maxBytes = model.bytes}, *file, stop, report);
+    const Result<Http::Response> response =
+        Http::download({.url = model.url, .maxBytes = model.bytes}, *file, stop, report);
     if (!response)
         return fail(response.error());
     if (!response->isSuccess())

@@ -18,7 +18,7 @@ struct PinnedModel {
 
 /// Blocks. The file gets the name `target` only once its size and hash are right, because the engines load a cut-off
 /// model without complaint. `progress` goes from 0 to 1.
-Result<void> downloadModel(const PinnedModel& model, const QString& target,
-                           const std::function<void(double)>& progress, const std::stop_token& stop);
+Result<void> downloadModel(const PinnedModel& model, const QString& target, const std::function<void(double)>& progress,
+                           const std::stop_token& stop);
 
 } // namespace velisto
