@@ -64,7 +64,7 @@ TEST(WavWriter, LeavesNothingBehindUnlessCommitted)
 TEST(SoundFileReader, ReadsAnySpanOfTheFirstChannel)
 {
     const TestFolder folder;
-    Result<WavWriter> writer = WavWriter::create(folder / "a.wav", {8000, 2, SoundFormat::Encoding::pcm16});
+    Result<WavWriter> writer = WavWriter::create(folder / "a.wav", {8000, 2, SoundFileFormat::Encoding::pcm16});
     ASSERT_TRUE(succeeded(writer->append(sound::Samples{0.125, -1, 0.25, -1, 0.5, -1})));
     ASSERT_TRUE(succeeded(writer->commit()));
 

@@ -54,7 +54,7 @@ TEST_F(TakeCutterTest, KeepsTheFormatOfTheTakeAndHearsEveryChannel)
     runTool("sox", {"-D", "-n", "-r", "44100", "-b", "16", take, "synth", "2", "sine", "440", "remix", "0", "1"});
     ASSERT_TRUE(succeeded(cut({section("A", 0.5, 1)})));
     EXPECT_EQ(SoundFileReader::open(folder / "Teile/A.wav")->format(),
-              (SoundFormat{44100, 2, SoundFormat::Encoding::pcm16}));
+              (SoundFileFormat{44100, 2, SoundFileFormat::Encoding::pcm16}));
 }
 
 TEST_F(TakeCutterTest, ReportsAnEmptyTakeAndAFolderThatRefusesFiles)

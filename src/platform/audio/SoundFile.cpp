@@ -16,7 +16,7 @@ namespace velisto {
 
 namespace {
 
-using Encoding = SoundFormat::Encoding;
+using Encoding = SoundFileFormat::Encoding;
 
 constexpr qint64 blockFrames = 65536;
 
@@ -118,7 +118,7 @@ Result<SoundFileReader> SoundFileReader::open(const QString& path)
                            info.frames);
 }
 
-SoundFileReader::SoundFileReader(SoundFileHandle file, SoundFormat format, qint64 frames)
+SoundFileReader::SoundFileReader(SoundFileHandle file, SoundFileFormat format, qint64 frames)
     : m_file(std::move(file))
     , m_format(format)
     , m_frames(frames)
@@ -177,12 +177,12 @@ Result<std::vector<float>> SoundFileReader::readAll()
     return read(0, samples).map([&] { return std::move(samples); });
 }
 
-qint64 WavWriter::mostFrames(const SoundFormat& format)
+qint64 WavWriter::mostFrames(const SoundFileFormat& format)
 {
     return mostDataBytes / (layoutOf(format.encoding).bits / 8) / std::max(format.channels, 1);
 }
 
-Result<WavWriter> WavWriter::create(const QString& target, const SoundFormat& format, qint64 expectedFrames)
+Result<WavWriter> WavWriter::create(const QString& target, const SoundFileFormat& format, qint64 expectedFrames)
 {
     if (expectedFrames > mostFrames(format))
         return fail(tooLong());
@@ -202,7 +202,7 @@ Result<WavWriter> WavWriter::create(const QString& target, const SoundFormat& fo
     return WavWriter(std::move(*pending), std::move(file), format);
 }
 
-WavWriter::WavWriter(PendingFile pending, SoundFileHandle file, SoundFormat format)
+WavWriter::WavWriter(PendingFile pending, SoundFileHandle file, SoundFileFormat format)
     : m_pending(std::move(pending))
     , m_file(std::move(file))
     , m_format(format)

@@ -17,14 +17,14 @@ struct SoundFileCloser {
 };
 using SoundFileHandle = std::unique_ptr<sf_private_tag, SoundFileCloser>;
 
-struct SoundFormat {
+struct SoundFileFormat {
     enum class Encoding { pcm8, pcm16, pcm24, pcm32, float32 };
 
     double sampleRate = 0;
     int channels = 1;
     Encoding encoding = Encoding::pcm24;
 
-    bool operator==(const SoundFormat&) const = default;
+    bool operator==(const SoundFileFormat&) const = default;
 };
 
 /// Reads any span of a WAV, AIFF, FLAC, Ogg or MP3 file, so that no caller has to hold a whole recording.
@@ -33,7 +33,7 @@ public:
     static Result<SoundFileReader> open(const QString& path);
 
     /// A compressed file reports the encoding that holds its sound without further loss.
-    const SoundFormat& format() const { return m_format; }
+    const SoundFileFormat& format() const { return m_format; }
     double sampleRate() const { return m_format.sampleRate; }
     qint64 frames() const { return m_frames; }
     double duration() const { return static_cast<double>(m_frames) / sampleRate(); }
@@ -48,10 +48,10 @@ public:
     Result<std::vector<float>> readAll();
 
 private:
-    SoundFileReader(SoundFileHandle file, SoundFormat format, qint64 frames);
+    SoundFileReader(SoundFileHandle file, SoundFileFormat format, qint64 frames);
 
     SoundFileHandle m_file;
-    SoundFormat m_format;
+    SoundFileFormat m_format;
     qint64 m_frames;
     qint64 m_position = 0;
 };
@@ -60,10 +60,10 @@ private:
 class WavWriter {
 public:
     /// Refuses, before anything is written, a number of frames that no WAV file can hold.
-    static Result<WavWriter> create(const QString& target, const SoundFormat& format, qint64 expectedFrames = 0);
+    static Result<WavWriter> create(const QString& target, const SoundFileFormat& format, qint64 expectedFrames = 0);
 
     /// About eight hours for a take at 48 kHz.
-    static qint64 mostFrames(const SoundFormat& format);
+    static qint64 mostFrames(const SoundFileFormat& format);
 
     /// Integer encodings clip what lies beyond full scale and store undefined samples as silence.
     Result<void> append(std::span<const float> interleaved);
@@ -75,14 +75,14 @@ public:
     Result<QString> commitUnderFreeName();
 
 private:
-    WavWriter(PendingFile pending, SoundFileHandle file, SoundFormat format);
+    WavWriter(PendingFile pending, SoundFileHandle file, SoundFileFormat format);
 
     Result<void> appendBlock(std::span<const float> interleaved);
     Result<void> close();
 
     PendingFile m_pending;
     SoundFileHandle m_file;
-    SoundFormat m_format;
+    SoundFileFormat m_format;
     qint64 m_frames = 0;
 };
 
