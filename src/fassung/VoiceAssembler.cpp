@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Paths.h"
+#include "recording/FreeStore.h"
 
 #include <QFileInfo>
 
@@ -108,7 +109,7 @@ VoiceAssembler::Outcome VoiceAssembler::planFree(const Input& input)
                              .pick = take.teile.value(0).datei,
                              .freeID = take.id});
     }
-    if (const auto pieces = Fassung::pieces(input.book, input.recordingsFolder + "/Frei"))
+    if (const auto pieces = Fassung::pieces(input.book, FreeStore::inside(input.recordingsFolder).folder))
         outcome.pieces = *pieces;
     else
         outcome.voice = fail(pieces.error());

@@ -5,6 +5,7 @@
 #include "core/FormatTime.h"
 #include "platform/desktop/Wording.h"
 #include "recording/AudioFiles.h"
+#include "recording/FreeStore.h"
 
 #include <QDir>
 #include <QPointer>
@@ -18,7 +19,7 @@ constexpr auto systemDefault = "Systemstandard";
 
 QString takeFolder(const QString& recordings, bool freeMode)
 {
-    return freeMode ? recordings + "/Frei" : recordings;
+    return freeMode ? FreeStore::inside(recordings).folder : recordings;
 }
 
 QString readingTakeNotice(const Take& take, const QString& file)

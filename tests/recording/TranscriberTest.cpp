@@ -1,5 +1,6 @@
 #include "recording/Transcriber.h"
 
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "platform/inference/Inference.h"
 #include "platform/inference/ParakeetRecognizer.h"

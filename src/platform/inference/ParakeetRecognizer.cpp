@@ -35,7 +35,7 @@ QList<SpokenWord> recognizedWords(parakeet_context* engine)
         for (int i = 0; i < parakeet_full_n_tokens(engine, segment); ++i) {
             const parakeet_token_data token = parakeet_full_get_token_data(engine, segment, i);
             if (token.is_word_start || words.isEmpty())
-                words.append({.start = static_cast<double>(token.t0) * secondsPerTokenTick});
+                words.append(SpokenWord{.start = static_cast<double>(token.t0) * secondsPerTokenTick});
             words.last().text += tokenText(engine, token.id).trimmed();
             words.last().end = static_cast<double>(token.t1) * secondsPerTokenTick;
         }
