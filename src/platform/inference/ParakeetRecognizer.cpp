@@ -4,7 +4,6 @@
 #include "platform/inference/SpeechPieces.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <parakeet.h>
 
@@ -73,7 +72,7 @@ SpeechRecognizer::State ParakeetRecognizer::state() const
 bool ParakeetRecognizer::isPermitted() const
 {
     const QString model = Inference::findModel(modelName);
-    return model.isEmpty() || QFileInfo(model).isReadable();
+    return model.isEmpty() || QFile(model).open(QIODevice::ReadOnly);
 }
 
 Result<void> ParakeetRecognizer::download(const Progress& progress, const std::stop_token& stop)
