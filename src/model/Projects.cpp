@@ -73,6 +73,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         mode = stored.modus.value_or(mode());
         withoutVideo = stored.ohneVideo.value_or(false);
         chosenRecordings = project.resolved(stored.aufnahmen);
+        loadBook();
         jumpTo(0);
     }
     noteRecent(folder);
@@ -154,7 +155,7 @@ void PrompterModel::openVideo(const QString& file)
 
 bool PrompterModel::canMoveProjectFolder() const
 {
-    return recorder.isOff() && !recorder.isSaving();
+    return recorder.isOff() && !recorder.isSaving() && m_recognitions.isEmpty() && !m_bookExport.isRunning();
 }
 
 void PrompterModel::nameAfterVideo(const QString& video)
@@ -187,6 +188,7 @@ void PrompterModel::modeChanged()
         recorder.stop();
         recorder.show(localWording("Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen ⌃⌥A."));
     }
+    replaceTakeID = std::nullopt;
     if (mode() == PrompterMode::frei)
         showTakes = true;
     saveProjectFile();

@@ -33,6 +33,8 @@ PrompterModel::PrompterModel(SettingsStore& store, const Platform& platform)
 
     if (!Snapshot::folder() && !underTests())
         restoreLastProject();
+    if (!Snapshot::folder() && projectFolder().isEmpty())
+        loadBook();
 
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.callOnTimeout(this, &PrompterModel::tick);
@@ -61,7 +63,7 @@ QString PrompterModel::windowTitle() const
 
 bool PrompterModel::hasContent() const
 {
-    return !projectFolder().isEmpty() || !segments().isEmpty();
+    return !projectFolder().isEmpty() || !segments().isEmpty() || !book().takes.isEmpty();
 }
 
 bool PrompterModel::canPlay() const

@@ -13,12 +13,15 @@
 #include "core/Segment.h"
 #include "model/Platform.h"
 #include "model/PlaybackClock.h"
+#include "model/RecognitionQueue.h"
 #include "model/SettingsTab.h"
 #include "obs/OBSClient.h"
 #include "platform/media/Player.h"
+#include "recording/ClipPlayer.h"
 #include "recording/Recorder.h"
 
 #include <QTimer>
+#include <QUndoStack>
 
 namespace velisto {
 
@@ -39,6 +42,8 @@ public:
 
     // The parts that the model owns. Their changes count as the model's.
 
+    Transcriber transcriber{platform.speech};
+    ClipPlayer clipPlayer{platform.speaker};
     OBSClient obs{store, platform.hostClock};
     Recorder recorder{store, platform.hostClock, platform.microphones};
 
@@ -184,6 +189,38 @@ public:
     /// Drops the session and its decisions.
     void closeLektorat();
 
+    // The free takes (FreeTakes.cpp). An operation on a take that is not in the book changes nothing.
+
+    Property<TakeBook> book{this};
+    Property<std::optional<QUuid>> currentTakeID{this}; ///< Under the film time.
+    Property<std::optional<QUuid>> selectedTakeID{this};
+    Property<std::optional<QUuid>> replaceTakeID{this}; ///< The next free recording takes its place.
+    QUndoStack takeUndo;                                ///< The deletions in the open book.
+
+    FreeStore freeStore() const;
+    /// Closes the book and opens that of `recordingsFolder`. An unreadable one is kept as a copy and starts empty.
+    void loadBook();
+    /// A failure shows in `message`.
+    void saveBook();
+    /// On a worker; `done` gets the number of takes.
+    void exportBook(const QString& target, std::function<void(Result<qsizetype>)> done);
+
+    /// Takes over a recording that has been written to `file`. One that is too short is deleted, and gives false.
+    bool addFreeTake(const QString& file, const Take& recording);
+    void transcribe(QUuid id);
+    void retranscribeAll();
+    /// The take loses its word times.
+    void setTakeText(QUuid id, const QString& text);
+    void mergeTakeWithNext(QUuid id);
+    void playTake(QUuid id);
+    void seekToTake(QUuid id);
+    /// Records from the take's start, to replace it.
+    void rerecord(QUuid id);
+    void deleteTake(QUuid id);
+    /// As a step on `takeUndo`.
+    void deleteTakeUndoably(QUuid id);
+    void restoreTake(const FreeTake& take);
+
     // Projects (Projects.cpp)
 
     Property<QString> projectFolder{this, {}, [this] { forgetLektorat(); }};
@@ -236,6 +273,10 @@ private:
     void forgetLektorat();
     Job m_lektoratTask;
 
+    // FreeTakes.cpp
+    RecognitionQueue::Host recognitionHost();
+    void followCurrentTake();
+
     // Projects.cpp
     void restoreLastProject();
     void switchProject(const QString& folder, const QString& script, const QString& video);
@@ -251,6 +292,11 @@ private:
 
     std::optional<FileWatcher> m_watcher;
     bool m_scriptWasRead = false;
+
+    RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
+    bool m_bookFileNeedsCopy = false; ///< It could be neither read nor kept, so it must not be overwritten yet.
+    Job m_clipAssembly;
+    Job m_bookExport{Job::Policy::queued};
 
     bool m_restoring = false; ///< A project is being opened, so its file is not written.
     /// What the project file names but cannot be had at the moment, perhaps for an unplugged disk. Saving keeps them.

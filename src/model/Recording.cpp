@@ -17,6 +17,7 @@ void PrompterModel::connectRecorder()
 {
     connect(&recorder, &Observable::changed, this, &Observable::changed);
     recorder.folder = [this] { return recordingsFolder(); };
+    recorder.onFreeTake = [this](const QString& file, const Take& take) { return addFreeTake(file, take); };
     recorder.onStarted = [this] { recordingStarted(); };
     recorder.onStopped = [this] { recordingStopped(); };
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PrompterModel::shutDown);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr double shortestFilm = 30;
 constexpr double roomAfterScript = 4;
+constexpr double roomAfterTakes = 2;
 
 /// A stalled program must not make the own clock leap, except in a recording: the microphone has not stalled.
 constexpr double longestStep = 0.25;
@@ -33,6 +34,7 @@ void PrompterModel::tick()
     const HostTime now = platform.hostClock.now();
     followTimeSource((now - std::exchange(m_lastTick, now)).count());
     recorder.update(clock.time(), playing());
+    followCurrentTake();
     easeScroll();
 }
 
@@ -79,7 +81,8 @@ TimeSource PrompterModel::timeSource() const
 double PrompterModel::length() const
 {
     const double film = timeSource() == TimeSource::obs ? obs.mediaDuration() : videoDuration();
-    return std::max({shortestFilm, latestEnd(segments()) + roomAfterScript, film});
+    return std::max(
+        {shortestFilm, latestEnd(segments()) + roomAfterScript, film, latestEnd(book().takes) + roomAfterTakes});
 }
 
 double PrompterModel::clockLimit() const

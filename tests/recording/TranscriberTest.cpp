@@ -51,14 +51,14 @@ protected:
 
 TEST_F(RealTranscriber, FindsEveryWordOfALongTakeAtItsTime)
 {
-    const speech::InstalledModel model;
+    const spoken::InstalledModel model;
     constexpr int repeats = 5; // More than one piece.
     constexpr double period = 159'441 / 16'000.0;
-    runTool("sox", {speech::sentenceFile(), "-r48000", "-b24", folder / "lang.wav", "repeat", "4"});
+    runTool("sox", {spoken::sentenceFile(), "-r48000", "-b24", folder / "lang.wav", "repeat", "4"});
 
     const Result<Transcript> transcript = transcribed(transcriber, folder / "lang.wav");
     ASSERT_TRUE(succeeded(transcript));
-    const QList<TimedWord> sentence = speech::sentenceWords();
+    const QList<TimedWord> sentence = spoken::sentenceWords();
     EXPECT_EQ(transcript->text, QStringList(repeats, TakeBook::join(sentence)).join(' '));
     for (qsizetype i = 0; i < transcript->words.size(); ++i) {
         const auto [round, word] = std::div(i, sentence.size());
@@ -69,7 +69,7 @@ TEST_F(RealTranscriber, FindsEveryWordOfALongTakeAtItsTime)
 
 TEST_F(RealTranscriber, HearsNothingInSilenceOrInAMoment)
 {
-    const speech::InstalledModel model;
+    const spoken::InstalledModel model;
     for (const QString seconds : {"2", "0.11", "0.01"}) {
         runTool("sox", {"-n", "-r44100", folder / "still.wav", "trim", "0", seconds});
         EXPECT_EQ(transcribed(transcriber, folder / "still.wav"), Transcript()) << seconds;
@@ -78,23 +78,23 @@ TEST_F(RealTranscriber, HearsNothingInSilenceOrInAMoment)
 
 TEST_F(RealTranscriber, SaysWhatIsWrongWithTheModelOrTheFile)
 {
-    EXPECT_THAT(errorOf(transcribed(transcriber, speech::sentenceFile())).toStdString(),
+    EXPECT_THAT(errorOf(transcribed(transcriber, spoken::sentenceFile())).toStdString(),
                 testing::StartsWith("Das deutsche Sprachmodell fehlt."));
 
-    const speech::InstalledModel model;
+    const spoken::InstalledModel model;
     EXPECT_EQ(errorOf(transcribed(transcriber, folder.write("text.wav", "kein Ton"))),
               "Spracherkennung fehlgeschlagen: Die Datei ist keine lesbare Tondatei.");
 
     ASSERT_TRUE(succeeded(writeFile(model.path, "kein Modell")));
-    EXPECT_TRUE(errorOf(transcribed(transcriber, speech::sentenceFile())).contains("ist unlesbar"));
+    EXPECT_TRUE(errorOf(transcribed(transcriber, spoken::sentenceFile())).contains("ist unlesbar"));
 
     QFile::setPermissions(model.path, {});
-    EXPECT_EQ(transcribed(transcriber, speech::sentenceFile()).error(), Transcriber::Problem::denied());
+    EXPECT_EQ(transcribed(transcriber, spoken::sentenceFile()).error(), Transcriber::Problem::denied());
 }
 
 TEST_F(RealTranscriber, InstallsOnlyAWholeAndGenuineDownload)
 {
-    const QByteArray model = contentsOf(speech::modelFile());
+    const QByteArray model = contentsOf(spoken::modelFile());
     const QByteArray hash = QCryptographicHash::hash(model, QCryptographicHash::Sha256).toHex();
     LoopbackServer server;
     ParakeetRecognizer fetching({server.url("/modell"), model.size(), hash});
@@ -115,7 +115,7 @@ TEST_F(RealTranscriber, InstallsOnlyAWholeAndGenuineDownload)
     percent = 0;
     ASSERT_TRUE(succeeded(downloaded(downloader, percent)));
     EXPECT_EQ(percent, 100);
-    EXPECT_EQ(transcribed(downloader, speech::sentenceFile())->text, TakeBook::join(speech::sentenceWords()));
+    EXPECT_EQ(transcribed(downloader, spoken::sentenceFile())->text, TakeBook::join(spoken::sentenceWords()));
     EXPECT_TRUE(QDir(models).removeRecursively());
 }
 

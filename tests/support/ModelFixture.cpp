@@ -16,6 +16,7 @@ Platform ModelRig::platform()
     return {
         .hostClock = real.hostClock ? *real.hostClock : hostClock,
         .speaker = real.speaker ? *real.speaker : speaker,
+        .speech = real.speech ? *real.speech : speech,
         .panels = panels,
         .secrets = secrets,
         .microphones = real.microphones ? *real.microphones : microphones,

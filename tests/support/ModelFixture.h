@@ -2,9 +2,10 @@
 
 #include "model/PrompterModel.h"
 #include "platform/audio/SilentSpeaker.h"
-#include "support/MemorySecretStore.h"
 #include "support/FakeMicrophones.h"
+#include "support/MemorySecretStore.h"
 #include "support/ScriptedPanels.h"
+#include "support/Speech.h"
 #include "support/Support.h"
 
 namespace velisto {
@@ -13,6 +14,7 @@ namespace velisto {
 struct RealParts {
     const HostClock* hostClock = nullptr;
     Speaker* speaker = nullptr;
+    SpeechRecognizer* speech = nullptr;
     Microphones* microphones = nullptr;
 };
 
@@ -36,6 +38,7 @@ public:
     SettingsStore store{folder / "velisto.conf"};
     ManualClock hostClock;
     SilentSpeaker speaker{real.hostClock ? *real.hostClock : hostClock};
+    ScriptedRecognizer speech;
     ScriptedPanels panels;
     MemorySecretStore secrets;
     FakeMicrophones microphones;

@@ -11,7 +11,7 @@
 
 namespace velisto {
 
-namespace speech {
+namespace spoken {
 
 QString sentenceFile()
 {
@@ -40,7 +40,7 @@ InstalledModel::~InstalledModel()
     QFile::remove(path);
 }
 
-} // namespace speech
+} // namespace spoken
 
 Result<void> ScriptedRecognizer::download(const Progress& progress, const std::stop_token& stop)
 {

@@ -10,7 +10,7 @@
 namespace velisto {
 
 /// A model of 1 MB that knows 21 words, and a sentence of them for the real engine to recognise.
-namespace speech {
+namespace spoken {
 
 QString sentenceFile();
 /// What is said in it, with the times in the file.
@@ -28,7 +28,7 @@ public:
     const QString path;
 };
 
-} // namespace speech
+} // namespace spoken
 
 /// Hears in each file what the test has said it holds, and only when the test lets it.
 class ScriptedRecognizer : public SpeechRecognizer {

@@ -1,0 +1,217 @@
+#include "model/PrompterModel.h"
+
+#include "base/Paths.h"
+#include "core/FormatTime.h"
+
+#include <QFile>
+
+namespace velisto {
+
+namespace {
+
+class DeleteTakeStep : public QUndoCommand {
+public:
+    DeleteTakeStep(PrompterModel& model, const FreeTake& take)
+        : QUndoCommand("Take löschen")
+        , m_model(model)
+        , m_take(take)
+    {}
+
+    void redo() override
+    {
+        // The take may have changed since it was put back.
+        if (const FreeTake* take = m_model.book().find(m_take.id))
+            m_take = *take;
+        m_model.deleteTake(m_take.id);
+    }
+
+    void undo() override { m_model.restoreTake(m_take); }
+
+private:
+    PrompterModel& m_model;
+    FreeTake m_take;
+};
+
+QString saveFailure(const Error& error)
+{
+    return "Takes ließen sich nicht speichern: " + error.description;
+}
+
+} // namespace
+
+FreeStore PrompterModel::freeStore() const
+{
+    return FreeStore::inside(recordingsFolder());
+}
+
+RecognitionQueue::Host PrompterModel::recognitionHost()
+{
+    return {.store = [this] { return freeStore(); },
+            .save = [this] { saveBook(); },
+            .show = [this](const QString& notice) { recorder.show(notice); }};
+}
+
+void PrompterModel::followCurrentTake()
+{
+    const auto isUnderFilmTime = [time = clock.time()](const FreeTake& take) {
+        return take.start <= time && time < take.ende;
+    };
+    const auto current = std::ranges::find_if(book().takes, isUnderFilmTime);
+    currentTakeID = current == book().takes.end() ? std::nullopt : std::optional(current->id);
+}
+
+void PrompterModel::loadBook()
+{
+    m_recognitions.clear();
+    m_clipAssembly.cancel();
+    clipPlayer.stop();
+    takeUndo.clear();
+    replaceTakeID = std::nullopt;
+
+    const Result<TakeBook> stored = freeStore().load();
+    book = stored.value_or(TakeBook());
+    m_recognitions.resetOrphans();
+    m_bookFileNeedsCopy = false;
+    if (stored)
+        return;
+    const Result<QString> copy = keepUnreadableCopy(freeStore().bookFile());
+    m_bookFileNeedsCopy = !copy;
+    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description
+              + (copy ? " Sie ist als „" + fileNameOf(*copy) + "“ aufgehoben." : "");
+}
+
+void PrompterModel::saveBook()
+{
+    const FreeStore store = freeStore();
+    if (m_bookFileNeedsCopy && QFile::exists(store.bookFile())) {
+        if (const Result<QString> copy = keepUnreadableCopy(store.bookFile()); !copy) {
+            message = saveFailure(copy.error());
+            return;
+        }
+    }
+    m_bookFileNeedsCopy = false;
+    if (const Result<void> saved = store.save(book()); !saved)
+        message = saveFailure(saved.error());
+}
+
+bool PrompterModel::addFreeTake(const QString& file, const Take& recording)
+{
+    std::optional<TakeBook::Added> added;
+    book.edit([&](TakeBook& edited) { added = edited.addRecorded(recording, fileNameOf(file), replaceTakeID()); });
+    if (!added) {
+        QFile::remove(file);
+        return false;
+    }
+    if (added->replaced)
+        replaceTakeID = std::nullopt;
+    m_recognitions.adoptOrphans();
+    saveBook();
+    transcribe(added->take.id);
+    return true;
+}
+
+void PrompterModel::transcribe(QUuid id)
+{
+    m_recognitions.request([&](const FreeTake& take) { return take.id == id; });
+}
+
+void PrompterModel::retranscribeAll()
+{
+    m_recognitions.request([](const FreeTake&) { return true; });
+}
+
+void PrompterModel::setTakeText(QUuid id, const QString& text)
+{
+    book.edit([&](TakeBook& edited) {
+        if (FreeTake* take = edited.find(id)) {
+            take->text = text;
+            take->woerter.clear();
+        }
+    });
+    saveBook();
+}
+
+void PrompterModel::mergeTakeWithNext(QUuid id)
+{
+    if (!book().after(id))
+        return;
+    book.edit([&](TakeBook& edited) { edited.mergeWithNext(id); });
+    m_recognitions.adoptOrphans();
+    saveBook();
+}
+
+void PrompterModel::seekToTake(QUuid id)
+{
+    if (const FreeTake* take = book().find(id))
+        seek(take->start);
+}
+
+void PrompterModel::rerecord(QUuid id)
+{
+    const FreeTake* take = book().find(id);
+    if (!take)
+        return;
+    const double start = take->start;
+    mode = PrompterMode::frei;
+    if (playing())
+        togglePlay();
+    seek(start);
+    replaceTakeID = id;
+    if (recorder.isOff())
+        toggleRecording();
+    recorder.show("Bereit ab " + formatTime(start, true)
+                  + ": Video starten, sprechen, anhalten – der neue Take ersetzt den alten.");
+}
+
+void PrompterModel::deleteTake(QUuid id)
+{
+    if (replaceTakeID() == id)
+        replaceTakeID = std::nullopt;
+    if (selectedTakeID() == id) {
+        const FreeTake* neighbour = book().after(id) ? book().after(id) : book().before(id);
+        selectedTakeID = neighbour ? std::optional(neighbour->id) : std::nullopt;
+    }
+    book.edit([&](TakeBook& edited) { edited.remove(id); });
+    saveBook();
+}
+
+void PrompterModel::deleteTakeUndoably(QUuid id)
+{
+    if (const FreeTake* take = book().find(id))
+        takeUndo.push(new DeleteTakeStep(*this, *take));
+}
+
+void PrompterModel::restoreTake(const FreeTake& take)
+{
+    book.edit([&](TakeBook& edited) { edited.add(take, take.id); });
+    m_recognitions.resetOrphans();
+    saveBook();
+    selectedTakeID = take.id;
+}
+
+void PrompterModel::exportBook(const QString& target, std::function<void(Result<qsizetype>)> done)
+{
+    const auto write = [store = freeStore(), book = book(), target](const std::stop_token& stop) {
+        return store.exportTo(book, target, stop);
+    };
+    m_bookExport.start(write, std::move(done));
+}
+
+void PrompterModel::playTake(QUuid id)
+{
+    const FreeTake* take = book().find(id);
+    const std::optional<double> rate = take ? freeStore().sampleRate(book()) : std::nullopt;
+    if (!rate)
+        return;
+    const auto assemble = [take = *take, rate = *rate, store = freeStore()](const std::stop_token&) {
+        return TakeBook::clip(take, rate, store.loader(rate));
+    };
+    m_clipAssembly.start(assemble, [this, rate = *rate](Result<std::vector<float>> samples) {
+        if (samples)
+            clipPlayer.play(std::move(*samples), rate);
+        else
+            recorder.show("Abspielen fehlgeschlagen: " + samples.error().description);
+    });
+}
+
+} // namespace velisto
