@@ -13,8 +13,8 @@ namespace {
 constexpr double preRoll = 0.3;
 /// A frame whose stamp is further than this from the end of the one before begins a new run. Less is rounding.
 constexpr double largestJitter = 0.03;
-/// Stamps beyond this are damage, and would overflow a sample position.
-constexpr double latestTime = 1e8;
+/// Stamps beyond this are damage, and could overflow a sample position.
+constexpr double latestTime = MediaInfo::longestDuration;
 /// 2 GB of floats: three hours at 48 kHz.
 constexpr qint64 mostSamplesInMemory = 1 << 29;
 

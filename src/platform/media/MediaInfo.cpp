@@ -5,13 +5,6 @@
 
 namespace velisto {
 
-namespace {
-
-/// What claims to be longer than a week is damaged.
-constexpr double longestDuration = 7 * 24 * 3600;
-
-} // namespace
-
 Result<MediaInfo> MediaInfo::read(const QString& path)
 {
     auto file = MediaFile::open(path);

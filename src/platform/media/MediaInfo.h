@@ -21,6 +21,9 @@ struct PictureFormat {
 
 /// What a film or sound file holds. Of several tracks of a kind only the first counts, and cover art is no picture.
 struct MediaInfo {
+    /// What claims to be longer than a week is damaged.
+    static constexpr double longestDuration = 7 * 24 * 3600;
+
     double duration = 0; ///< Finite and not negative.
     std::optional<PictureFormat> picture;
     bool hasSound = false;
@@ -41,6 +44,11 @@ inline Error noPicture()
 inline Error noSound()
 {
     return {"Die Datei hat keinen Ton."};
+}
+
+inline Error unusablePicture()
+{
+    return {"Ein Bild ließ sich nicht umrechnen."};
 }
 
 } // namespace MediaError

@@ -17,8 +17,6 @@ constexpr double greatestLag = 0.15;
 constexpr double longestNap = 0.05;
 /// At the end the picture of this much earlier is held.
 constexpr double justBeforeEnd = 0.001;
-/// A bound for seeks while the duration is not known yet.
-constexpr double latestTime = 1e8;
 
 } // namespace
 
@@ -142,9 +140,14 @@ void Player::pause()
         restartAt(time());
 }
 
+bool Player::isSounding() const
+{
+    return m_playhead->time() > m_playhead->start;
+}
+
 void Player::seek(double time)
 {
-    restartAt(clamped(time, 0, m_reel ? duration() : latestTime));
+    restartAt(clamped(time, 0, m_reel ? duration() : MediaInfo::longestDuration));
 }
 
 double Player::time() const

@@ -39,6 +39,8 @@ public:
     void play();
     void pause();
     bool isPlaying() const { return m_isPlaying; }
+    /// It is playing, and the sound has started since the last `play` or `seek`.
+    bool isSounding() const;
 
     /// Goes to the exact frame and sample, playing or not. `time` gives the target at once.
     void seek(double time);
