@@ -1,5 +1,7 @@
 #include "widgets/Layouts.h"
 
+#include <QGridLayout>
+
 namespace velisto {
 namespace {
 
@@ -37,6 +39,15 @@ QBoxLayout* row(std::initializer_list<LayoutItem> items, int spacing)
 QBoxLayout* column(std::initializer_list<LayoutItem> items, int spacing)
 {
     return stack(QBoxLayout::TopToBottom, items, spacing);
+}
+
+QLayout* layers(std::initializer_list<QWidget*> widgets)
+{
+    auto* layout = new QGridLayout;
+    layout->setContentsMargins({});
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget, 0, 0);
+    return layout;
 }
 
 QBoxLayout* padded(QBoxLayout* layout, int horizontal, int vertical)

@@ -45,6 +45,9 @@ LayoutItem growing(LayoutItem item);
 QBoxLayout* row(std::initializer_list<LayoutItem> items, int spacing = Space::s);
 QBoxLayout* column(std::initializer_list<LayoutItem> items, int spacing = Space::s);
 
+/// On top of each other, the first at the bottom. Each gets the whole room.
+QLayout* layers(std::initializer_list<QWidget*> widgets);
+
 QBoxLayout* padded(QBoxLayout* layout, int horizontal, int vertical);
 QBoxLayout* padded(QBoxLayout* layout, int all);
 

@@ -73,6 +73,12 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const Q
     painter.restore();
 }
 
+void mirror(QPainter& painter, int width)
+{
+    painter.translate(width, 0);
+    painter.scale(-1, 1);
+}
+
 bool showsFocus(const QWidget* widget)
 {
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);

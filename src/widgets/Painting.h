@@ -27,6 +27,9 @@ void paintSpinner(QPainter& painter, const QRectF& box, int angle, Scheme scheme
 
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& color);
 
+/// What is painted from now on is flipped about the middle of a widget of this width.
+void mirror(QPainter& painter, int width);
+
 /// The widget has the focus, and the user moves the focus with the keyboard.
 bool showsFocus(const QWidget* widget);
 

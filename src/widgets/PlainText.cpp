@@ -13,6 +13,12 @@ void setHelp(QWidget* widget, const QString& text)
     widget->setToolTip(plainToolTip(text));
 }
 
+void setPlainWindowTitle(QWidget* window, QString title)
+{
+    // Qt takes a single "[*]" as the place of a mark for unsaved changes.
+    window->setWindowTitle(title.replace("[*]", "[*][*]"));
+}
+
 QString plainToolTip(const QString& text)
 {
     // Only markup wraps, so long texts become markup too.

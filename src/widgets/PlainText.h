@@ -10,6 +10,8 @@ namespace velisto {
 /// The tool tip, which is also the accessible description.
 void setHelp(QWidget* widget, const QString& text);
 
+void setPlainWindowTitle(QWidget* window, QString title);
+
 QString plainToolTip(const QString& text);
 
 /// For the title of a menu item or one of Qt's buttons: "&" stays visible.

@@ -86,8 +86,12 @@ void Style::drawControl(ControlElement element, const QStyleOption* option, QPai
     case CE_HeaderSection:
     case CE_HeaderEmptyArea:
         return StyleParts::header(*painter, *option);
-    case CE_MenuEmptyArea:
     case CE_Splitter:
+        // A wide handle is a gap, a narrow one a line.
+        if (option->rect.width() == 1)
+            painter->fillRect(option->rect, Palette::outline.in(option->palette));
+        return;
+    case CE_MenuEmptyArea:
         return;
     default:
         return QProxyStyle::drawControl(element, option, painter, widget);

@@ -1,0 +1,16 @@
+#include "app/VelistoApp.h"
+#include "core/Snapshot.h"
+#include "widgets/Theme.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication::setApplicationName("velisto");
+    QApplication::setDesktopFileName("velisto");
+    const QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(":/velisto.svg"));
+    velisto::Snapshot::configure(QApplication::arguments());
+    velisto::installTheme();
+    return velisto::VelistoApp().run();
+}

@@ -1,0 +1,163 @@
+#include "prompter/PrompterView.h"
+
+#include "base/Numbers.h"
+#include "core/Snapshot.h"
+#include "platform/desktop/WindowHints.h"
+#include "prompter/FileDrop.h"
+#include "prompter/PrompterToolbar.h"
+#include "prompter/TimelineBar.h"
+#include "prompter/recording/MicrophoneDeniedBar.h"
+#include "prompter/recording/RecordingOverlay.h"
+#include "prompter/stage/ReadingStage.h"
+#include "prompter/stage/StageNote.h"
+#include "prompter/video/StageSplit.h"
+#include "prompter/video/StageVideo.h"
+#include "widgets/Layouts.h"
+#include "widgets/PlainText.h"
+#include "widgets/ViewSlot.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QWindow>
+
+namespace velisto {
+namespace {
+
+constexpr QSize firstSize(760, 420);
+constexpr QSize smallestSize(520, 260);
+constexpr int narrowestTakeList = 240;
+constexpr int widestTakeList = 480;
+constexpr int narrowestStage = 270;
+/// Keeps a window with a nonsensical stored opacity from vanishing.
+constexpr double faintest = 0.2;
+
+} // namespace
+
+PrompterView::PrompterView(PrompterModel& model)
+    : m_model(model)
+    , m_stage(new ViewSlot)
+    , m_overlay(new ViewSlot)
+    , m_notice(new StageNote(StageNote::Kind::notice))
+    , m_message(new IconLabel(Icon::warning, {}, {.font = Typo::callout(), .tone = Palette::warning, .fit = Fit::wrap}))
+    , m_microphoneBar(new ViewSlot)
+    , m_timeline(new ViewSlot)
+    , m_takes(new ViewSlot)
+{
+    setObjectName("prompter");
+    setWindowRole("prompter");
+    setMinimumSize(smallestSize);
+    resize(firstSize);
+    // A click on the background ends the typing in a text field, and no control has the focus at first.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
+    setCentralWidget(boxed(column({new PrompterToolbar(model), growing(makeInspector(makeStageColumn()))}, 0)));
+    openDroppedFiles(*this, model);
+    observe({&model}, this, [this] { refresh(); });
+}
+
+QWidget* PrompterView::makeStageColumn()
+{
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_messageBar = new Surface(column({padded(row({m_message}), Space::l, Space::s), new Hairline}, 0),
+                               faded(Palette::warning.in(Scheme::dark), 0.12));
+    QWidget* stageArea = boxed(column({m_messageBar, growing(layers({m_stage, m_overlay, m_notice}))}, 0));
+    m_split = new StageSplit(new StageVideo(m_model), stageArea);
+    return boxed(column({growing(m_split), m_microphoneBar, m_timeline}, 0));
+}
+
+QWidget* PrompterView::makeInspector(QWidget* content)
+{
+    content->setMinimumWidth(narrowestStage);
+    m_takes->setMinimumWidth(narrowestTakeList);
+    m_takes->setMaximumWidth(widestTakeList);
+    m_inspector = new QSplitter;
+    m_inspector->setHandleWidth(1);
+    m_inspector->setChildrenCollapsible(false);
+    m_inspector->addWidget(content);
+    m_inspector->addWidget(m_takes);
+    m_inspector->setStretchFactor(0, 1);
+    connect(m_inspector, &QSplitter::splitterMoved, this, [this] { m_model.takesWidth = m_takes->width(); });
+    return m_inspector;
+}
+
+void PrompterView::refresh()
+{
+    m_split->setAspect(showsStageVideo() ? std::optional(m_model.videoAspect()) : std::nullopt);
+    m_timeline->presentIf<TimelineBar>(m_model.showBar() && m_model.hasContent() && !m_model.lektorat(), m_model);
+    refreshInspector();
+    refreshStage();
+    refreshRecorder();
+    refreshWindow();
+}
+
+void PrompterView::refreshStage()
+{
+    m_stage->present<ReadingStage>(m_model);
+
+    // The two dark stages show the message themselves. Elsewhere a floating one would cover controls.
+    m_message->setText(m_model.message());
+    m_messageBar->setVisible(m_model.editing() && !m_model.message().isEmpty());
+}
+
+void PrompterView::refreshRecorder()
+{
+    const Recorder& recorder = m_model.recorder;
+    const bool onStage = !m_model.busy();
+    m_overlay->presentIf<RecordingOverlay>(onStage && !recorder.isOff(), recorder);
+    m_notice->showText(onStage ? recorder.notice() : QString());
+    m_microphoneBar->presentIf<MicrophoneDeniedBar>(onStage && (recorder.micDenied() || recorder.micSilent()), m_model);
+}
+
+void PrompterView::refreshInspector()
+{
+    const bool wasHidden = m_takes->isHidden();
+    m_takes->presentIf<QWidget>(m_model.showTakes() && !m_model.busy());
+    if (wasHidden && !m_takes->isHidden()) {
+        const int list = rounded<int>(clamped(m_model.takesWidth(), narrowestTakeList, widestTakeList));
+        m_inspector->setSizes({width() - list - m_inspector->handleWidth(), list});
+    }
+}
+
+void PrompterView::refreshWindow()
+{
+    setPlainWindowTitle(this, m_model.windowTitle());
+    setWindowOpacity(m_model.busy() ? 1 : clamped(m_model.opacity(), faintest, 1));
+    if (isVisible() && std::exchange(m_floats, m_model.floating()) != m_model.floating())
+        setFloating(*windowHandle(), m_model.floating());
+}
+
+bool PrompterView::showsStageVideo() const
+{
+    const bool wanted = m_model.videoInStage();
+    return wanted && !m_model.lektorat() && (m_model.hasVideo() || Snapshot::stageVideo);
+}
+
+void PrompterView::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    emit closed();
+}
+
+void PrompterView::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    refreshWindow();
+}
+
+void PrompterView::mousePressEvent(QMouseEvent* event)
+{
+    m_grabbedAt = event->button() == Qt::LeftButton ? std::optional(event->position()) : std::nullopt;
+}
+
+void PrompterView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!event->buttons().testFlag(Qt::LeftButton))
+        m_grabbedAt.reset();
+    if (m_grabbedAt && (event->position() - *m_grabbedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_grabbedAt.reset();
+        windowHandle()->startSystemMove();
+    }
+}
+
+} // namespace velisto

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "widgets/Label.h"
+#include "widgets/Shapes.h"
+
+namespace velisto {
+
+/// A layer over the stage with one line of text in a small box. Clicks pass through it.
+class StageNote : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind {
+        warning, ///< At the top, with a warning sign.
+        notice,  ///< At the bottom.
+    };
+
+    explicit StageNote(Kind kind);
+
+    /// Hidden while the text is empty.
+    void showText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place();
+
+    Kind m_kind;
+    Label* m_label;
+    Card* m_box;
+};
+
+} // namespace velisto
