@@ -11,15 +11,11 @@ namespace {
 
 constexpr pa_usec_t bufferLength = 10 * PA_USEC_PER_MSEC;
 
-/// The median of a few reports ignores one that was held up on its way.
+/// Whatever holds a report up makes the sound seem younger than it is, so the earliest of a few is the best.
 constexpr size_t reportsKept = 5;
 
-HostTime median(const std::deque<HostTime>& times)
-{
-    std::vector sorted(times.begin(), times.end());
-    std::ranges::sort(sorted);
-    return sorted[(sorted.size() - 1) / 2];
-}
+/// How long the first samples wait for those reports.
+constexpr Seconds longestWait{0.2};
 
 Seconds secondsOf(pa_usec_t microseconds)
 {
@@ -86,7 +82,7 @@ void PulseCapture::stateChanged()
 
 void PulseCapture::samplesArrived()
 {
-    // A stream's first stamps place a take, so they get a report with every buffer until the median is sound.
+    // A stream's first stamps place a take, so they get a report with every buffer until there are enough.
     if (m_origins.size() < reportsKept) {
         if (pa_operation* const report = pa_stream_update_timing_info(m_stream, nullptr, nullptr))
             pa_operation_unref(report);
@@ -100,7 +96,7 @@ void PulseCapture::timingReported()
     // Before its first sample a device that is waking up cannot say when that will be.
     if (!report || report->write_index <= 0)
         return;
-    const Seconds delivered(static_cast<double>(report->write_index) / sizeof(float) / m_sampleRate);
+    const Seconds delivered = durationOf(report->write_index / qint64{sizeof(float)});
     const Seconds underWay = secondsOf(report->source_usec) - secondsOf(report->sink_usec);
     m_origins.push_back(PulseConnection::hostTimeOf(report->timestamp) - delivered - underWay);
     if (m_origins.size() > reportsKept)
@@ -110,9 +106,11 @@ void PulseCapture::timingReported()
 
 void PulseCapture::readSamples()
 {
-    if (m_origins.empty())
-        return; // The stream keeps them until they can be stamped.
-    const HostTime origin = median(m_origins);
+    const Seconds waiting = durationOf(static_cast<qint64>(pa_stream_readable_size(m_stream) / sizeof(float)));
+    if (m_samplesRead == 0 && m_origins.size() < reportsKept && waiting < longestWait)
+        return;
+    const HostTime origin
+        = m_origins.empty() ? HostClock().now() - waiting - durationOf(m_samplesRead) : std::ranges::min(m_origins);
     const void* data = nullptr;
     size_t bytes = 0;
     while (pa_stream_peek(m_stream, &data, &bytes) == 0 && bytes > 0) {
@@ -120,7 +118,7 @@ void PulseCapture::readSamples()
         if (data) // Otherwise it is a hole, which stays silent.
             std::memcpy(samples.data(), data, samples.size() * sizeof(float));
         pa_stream_drop(m_stream);
-        const Seconds offset(static_cast<double>(m_samplesRead) / m_sampleRate);
+        const Seconds offset = durationOf(m_samplesRead);
         m_samplesRead += std::ssize(samples);
         m_inbox.push({origin + offset, std::move(samples)});
     }

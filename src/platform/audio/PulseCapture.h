@@ -23,6 +23,8 @@ public:
     double sampleRate() const override { return m_sampleRate; }
 
 private:
+    Seconds durationOf(qint64 samples) const { return Seconds(static_cast<double>(samples) / m_sampleRate); }
+
     // On the audio thread.
     void stateChanged();
     void samplesArrived();

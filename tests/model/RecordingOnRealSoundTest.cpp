@@ -1,0 +1,209 @@
+#include "base/Numbers.h"
+#include "platform/audio/PulseMicrophones.h"
+#include "platform/audio/PulseSpeaker.h"
+#include "support/ModelFixture.h"
+#include "support/Services.h"
+#include "support/Sound.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <thread>
+
+namespace velisto {
+namespace {
+
+constexpr double rate = sound::defaultRate;
+
+/// The model with the machine's clock, the real player, and a real sound server on both sides.
+struct Studio {
+    Studio() { rig.openProjectWith(sampleScript()); }
+
+    [[nodiscard]] bool playUntil(double filmTime) const
+    {
+        return waitUntil([&] { return model.clock.time() >= filmTime; });
+    }
+
+    sound::Samples savedTake()
+    {
+        model.recorder.finishWrites();
+        return sound::read(model.recorder.lastTakeURL());
+    }
+
+    PrivateSoundServer server;
+    HostClock clock;
+    PulseSpeaker speaker;
+    PulseMicrophones microphones;
+    ModelRig rig{{.hostClock = &clock, .speaker = &speaker, .microphones = &microphones}};
+    PrompterModel& model = rig.model;
+};
+
+/// Speaks into the pipe source as a device would: each millisecond of sound right after it has been "heard".
+class PipeVoice {
+public:
+    PipeVoice(const QString& pipe, sound::Samples samples)
+        : m_samples(std::move(samples))
+        , m_thread([this, pipe](const std::stop_token& stop) { speak(pipe, stop); })
+    {}
+
+    const HostTime start = HostClock().now();
+
+private:
+    void speak(const QString& pipe, const std::stop_token& stop) const
+    {
+        constexpr size_t portion = 48;
+        QFile file(pipe);
+        ASSERT_TRUE(file.open(QFile::WriteOnly | QFile::Unbuffered));
+        for (size_t done = 0; done + portion <= m_samples.size() && !stop.stop_requested(); done += portion) {
+            std::this_thread::sleep_until(start + Seconds(static_cast<double>(done + portion) / rate));
+            file.write(reinterpret_cast<const char*>(&m_samples[done]), portion * sizeof(float));
+        }
+    }
+
+    sound::Samples m_samples;
+    std::jthread m_thread;
+};
+
+/// Each sample is its own number, in steps that a take file keeps exactly.
+constexpr float countingStep = 1.0F / (1 << 23);
+
+sound::Samples counting(double seconds)
+{
+    sound::Samples samples = sound::silence(seconds);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(i + 1) * countingStep;
+    return samples;
+}
+
+/// The seconds of counting at the end of a take in which no sample is missing or doubled.
+double unbrokenSeconds(const sound::Samples& take)
+{
+    const auto breaks = [](float later, float earlier) { return later - earlier != countingStep; };
+    return static_cast<double>(std::adjacent_find(take.rbegin(), take.rend(), breaks) - take.rbegin()) / rate;
+}
+
+std::vector<double> every(double interval, double from, double to)
+{
+    std::vector<double> times;
+    for (int i = 0; from + i * interval < to; ++i)
+        times.push_back(from + i * interval);
+    return times;
+}
+
+/// How far the worst of `expected` is from the nearest click of the take.
+double worstError(const sound::Samples& take, const std::vector<double>& expected)
+{
+    const std::vector<double> heard = sound::onsets(take);
+    double worst = 0;
+    for (const double time : expected) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const double click : heard)
+            nearest = std::min(nearest, std::abs(click - time));
+        worst = std::max(worst, nearest);
+    }
+    return worst;
+}
+
+/// On a busy machine the sound server itself drops out now and then. A fault of ours shows in every attempt.
+void expectErrorWithin(double limit, const std::function<double()>& attempt)
+{
+    double error = attempt();
+    for (int retries = 4; retries > 0 && error > limit; --retries)
+        error = attempt();
+    testing::Test::RecordProperty("errorMicroseconds", rounded<int>(error * 1e6));
+    EXPECT_LE(error, limit);
+}
+
+TEST(RecordingOnRealSound, ClicksOfTheFilmLieAtTheirFilmTimeAlsoAfterAPauseAndASeek)
+{
+    expectErrorWithin(0.020, [] {
+        Studio studio;
+        PrompterModel& model = studio.model;
+        runTool("pactl", {"set-default-sink", "micfeed"});
+        const QString clicks = sound::write(studio.rig.folder / "klicks.wav", sound::clicks(20, every(0.5, 0.25, 20)));
+        const QString film = studio.rig.folder / "film.mp4";
+        runTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "color=s=64x36:d=20", "-i", clicks, film});
+        model.attachVideo(film);
+        EXPECT_TRUE(waitUntil([&] { return model.videoDuration() > 0; }));
+
+        model.toggleRecording();
+        EXPECT_TRUE(studio.playUntil(1));
+        model.togglePlay();
+        const HostTime paused = studio.clock.now();
+        EXPECT_TRUE(waitUntil([&] { return studio.clock.now() > paused + 300ms; }));
+        model.togglePlay();
+        EXPECT_TRUE(studio.playUntil(2));
+        model.seek(5);
+        EXPECT_TRUE(studio.playUntil(6));
+        model.toggleRecording();
+        return worstError(studio.savedTake(), {0.25, 0.75, 1.25, 1.75, 5.25, 5.75});
+    });
+}
+
+TEST(RecordingOnRealSound, ClicksFromADeviceLieAtTheFilmTimeOfTheMomentTheyWereHeard)
+{
+    expectErrorWithin(0.005, [] {
+        Studio studio;
+        PrompterModel& model = studio.model;
+        model.recorder.deviceUID = QString("pipemic");
+        const PipeVoice voice(studio.server.micPipe(), sound::clicks(60, every(0.5, 0, 60)));
+        model.toggleRecording();
+        EXPECT_TRUE(studio.playUntil(1.7));
+        model.tick();
+        const double firstClick = model.clock.time() - (studio.clock.now() - voice.start).count();
+        model.toggleRecording();
+
+        std::vector<double> expected = every(0.5, firstClick, 1.6);
+        std::erase_if(expected, [](double time) { return time < 0.1; });
+        return worstError(studio.savedTake(), expected);
+    });
+}
+
+class RecordingUnderStrain : public testing::Test, public Studio {
+protected:
+    RecordingUnderStrain()
+    {
+        std::signal(SIGPIPE, SIG_IGN); // The voice outlasts its pipe.
+        model.recorder.deviceUID = QString("pipemic");
+        model.toggleRecording();
+    }
+
+    /// What a device that is torn away still had in its buffers, and a busy machine's delays.
+    static constexpr double slack = 0.2;
+
+    void expectTheTakeSavedAfter(const std::function<void()>& mishap, const QString& cause)
+    {
+        ASSERT_TRUE(playUntil(1));
+        mishap();
+        ASSERT_TRUE(waitUntil([&] { return model.recorder.isOff(); }));
+        EXPECT_GT(unbrokenSeconds(savedTake()), 1 - slack);
+        EXPECT_EQ(model.recorder.notice(), cause + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+    }
+
+    const PipeVoice voice{server.micPipe(), counting(30)};
+};
+
+TEST_F(RecordingUnderStrain, StallsOfTheMainThreadLoseNoSample)
+{
+    for (const double filmTime : {0.3, 1.0, 1.7}) {
+        ASSERT_TRUE(playUntil(filmTime));
+        std::this_thread::sleep_for(400ms);
+    }
+    model.toggleRecording();
+    EXPECT_GT(unbrokenSeconds(savedTake()), 2.1 - slack);
+}
+
+TEST_F(RecordingUnderStrain, UnpluggingKeepsTheTake)
+{
+    expectTheTakeSavedAfter([] { runTool("pactl", {"unload-module", "module-pipe-source"}); },
+                            "Der Toneingang ist weg (Gerät getrennt?).");
+}
+
+TEST_F(RecordingUnderStrain, ADyingSoundServerKeepsTheTake)
+{
+    expectTheTakeSavedAfter([this] { server.crash(); },
+                            "Das Mikrofon ist ausgefallen: Die Verbindung zum Tonserver ist abgerissen.");
+}
+
+} // namespace
+} // namespace velisto
