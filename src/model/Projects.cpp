@@ -155,7 +155,8 @@ void PrompterModel::openVideo(const QString& file)
 
 bool PrompterModel::canMoveProjectFolder() const
 {
-    return recorder.isOff() && !recorder.isSaving() && m_recognitions.isEmpty() && !m_bookExport.isRunning();
+    return recorder.isOff() && !recorder.isSaving() && !m_cutting.isRunning() && m_recognitions.isEmpty()
+           && !m_bookExport.isRunning();
 }
 
 void PrompterModel::nameAfterVideo(const QString& video)

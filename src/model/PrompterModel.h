@@ -121,6 +121,8 @@ public:
     void toggleTake();
     /// Starts the film once everything that records is ready.
     void recordingStarted();
+    /// Cuts a take into one file per section, in the background, and reports in the recorder's notice.
+    void cutTake(const QString& take);
     /// Saves what is being recorded and waits for it. Runs by itself when the application quits.
     void shutDown();
 
@@ -285,6 +287,8 @@ private:
     void nameAfterVideo(const QString& video);
     bool canMoveProjectFolder() const;
     void modeChanged();
+
+    Job m_cutting{Job::Policy::queued};
 
     QTimer m_timer;
     HostTime m_lastTick;

@@ -1,5 +1,9 @@
 #include "model/PrompterModel.h"
 
+#include "base/Paths.h"
+#include "platform/desktop/Panels.h"
+#include "recording/TakeCutter.h"
+
 #include <QCoreApplication>
 
 namespace velisto {
@@ -10,6 +14,15 @@ namespace {
 constexpr std::chrono::seconds settlingTime{1};
 
 constexpr double normalRateTolerance = 0.001;
+
+/// Seconds before and after each section, so that no breath or last syllable is cut off.
+constexpr double cutMargin = 0.3;
+
+QString cutNotice(const TakeCutter::Cut& cut)
+{
+    return QString::number(cut.pieces.size()) + " Abschnitte geschnitten → „" + fileNameOf(cut.folder) + "“"
+           + (cut.skipped.isEmpty() ? "" : "; ohne Ton übersprungen: " + cut.skipped.join(", "));
+}
 
 } // namespace
 
@@ -68,9 +81,23 @@ void PrompterModel::recordingStopped()
 
 void PrompterModel::recordingSettled() {}
 
+void PrompterModel::cutTake(const QString& take)
+{
+    m_cutting.start(
+        [take, sections = segments()](const std::stop_token& stop) {
+            return TakeCutter::cut(take, sections, folderOf(take) + '/' + stemOf(take), cutMargin, cutMargin, stop);
+        },
+        [this](const Result<TakeCutter::Cut>& cut) {
+            recorder.show(cut ? cutNotice(*cut) : "Schneiden fehlgeschlagen: " + cut.error().description);
+            if (cut)
+                platform.panels.reveal(cut->folder);
+        });
+}
+
 void PrompterModel::shutDown()
 {
     recorder.stop(Recorder::Sync::yes);
+    m_cutting.finish();
 }
 
 } // namespace velisto

@@ -40,6 +40,7 @@ void PrompterModel::togglePlay()
     case TimeSource::ownClock:
         if (clock.time() >= clockLimit())
             restartFromTop();
+        m_lastTick = platform.hostClock.now(); // The time before this moment is not film time.
         playing = true;
         break;
     }

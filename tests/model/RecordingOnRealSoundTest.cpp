@@ -195,8 +195,11 @@ TEST_F(RecordingUnderStrain, StallsOfTheMainThreadLoseNoSample)
 
 TEST_F(RecordingUnderStrain, UnpluggingKeepsTheTake)
 {
-    expectTheTakeSavedAfter([] { runTool("pactl", {"unload-module", "module-pipe-source"}); },
-                            "Der Toneingang ist weg (Gerät getrennt?).");
+    expectTheTakeSavedAfter(
+        [] {
+            runTool("pactl", {"unload-module", "module-pipe-source"});
+        },
+        "Der Toneingang ist weg (Gerät getrennt?).");
 }
 
 TEST_F(RecordingUnderStrain, ADyingSoundServerKeepsTheTake)

@@ -1,4 +1,5 @@
 #include "base/Paths.h"
+#include "model/RecordingActions.h"
 #include "support/ModelFixture.h"
 #include "support/Sound.h"
 
@@ -108,6 +109,60 @@ TEST_F(Recording, QuittingRightAfterAStopWaitsForTheTake)
     model.toggleRecording();
     model.shutDown();
     EXPECT_THAT(takesIn(), SizeIs(1));
+}
+
+TEST_F(Recording, CutsTheChosenTakeIntoAFolderBesideIt)
+{
+    record(5);
+    model.toggleRecording();
+    recorder.finishWrites();
+    const QString take = recorder.lastTakeURL();
+    panels.paths = {take, folder.write("kaputt.wav", "kein Ton")};
+
+    RecordingActions::cutTake(model);
+    ASSERT_TRUE(waitUntil([&] { return !panels.revealed.isEmpty(); }));
+    EXPECT_EQ(panels.requests.last().startFolder, project + "/Aufnahmen");
+    EXPECT_EQ(recorder.notice(),
+              "1 Abschnitte geschnitten → „" + stemOf(take) + "“; ohne Ton übersprungen: Mitte, Schluss");
+    EXPECT_TRUE(QFile::exists(panels.revealed[0] + "/Anfang.wav"));
+
+    RecordingActions::cutTake(model);
+    EXPECT_TRUE(waitUntil(
+        [&] { return recorder.notice() == "Schneiden fehlgeschlagen: Die Datei ist keine lesbare Tondatei."; }));
+
+    openProjectWith({}, "Leer");
+    RecordingActions::cutTake(model);
+    EXPECT_EQ(recorder.notice(), "Erst einen Sprechertext mit Zeiten laden.");
+    EXPECT_THAT(panels.requests, SizeIs(2));
+}
+
+TEST_F(Recording, ANewFolderIsKeptWithTheProjectAndTakesNoPendingTakeAlong)
+{
+    model.mode = PrompterMode::frei;
+    record(1);
+    model.toggleRecording();
+    panels.paths = {folder / "Woanders"};
+    RecordingActions::chooseFolder(model);
+    EXPECT_EQ(recorder.notice(), "Neue Aufnahmen landen in „" + folder / "Woanders" + "“.");
+    EXPECT_THAT(model.book().takes, IsEmpty());
+    EXPECT_EQ(PrompterModel(store, platform()).recordingsFolder(), folder / "Woanders");
+    EXPECT_EQ(store.read<QString>("rec.folder"), "");
+
+    RecordingActions::showFolder(model);
+    EXPECT_EQ(recorder.notice(), "Noch keine Aufnahmen. Sie landen in „" + folder / "Woanders" + "“.");
+
+    RecordingActions::setFolder(model, {});
+    EXPECT_THAT(model.book().takes, SizeIs(1));
+    RecordingActions::showFolder(model);
+    EXPECT_EQ(panels.openedFolders, QStringList{project + "/Aufnahmen"});
+}
+
+TEST_F(ModelFixture, WithoutAProjectTheRecordingsFolderIsASetting)
+{
+    RecordingActions::setFolder(model, folder / "Woanders");
+    EXPECT_EQ(PrompterModel(store, platform()).recordingsFolder(), folder / "Woanders");
+    RecordingActions::setFolder(model, {});
+    EXPECT_EQ(PrompterModel(store, platform()).recordingsFolder(), Recorder::defaultFolder());
 }
 
 } // namespace

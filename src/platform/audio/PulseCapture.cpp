@@ -109,8 +109,8 @@ void PulseCapture::readSamples()
     const Seconds waiting = durationOf(static_cast<qint64>(pa_stream_readable_size(m_stream) / sizeof(float)));
     if (m_samplesRead == 0 && m_origins.size() < reportsKept && waiting < longestWait)
         return;
-    const HostTime origin
-        = m_origins.empty() ? HostClock().now() - waiting - durationOf(m_samplesRead) : std::ranges::min(m_origins);
+    const HostTime origin =
+        m_origins.empty() ? HostClock().now() - waiting - durationOf(m_samplesRead) : std::ranges::min(m_origins);
     const void* data = nullptr;
     size_t bytes = 0;
     while (pa_stream_peek(m_stream, &data, &bytes) == 0 && bytes > 0) {

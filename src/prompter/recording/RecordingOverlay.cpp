@@ -88,7 +88,7 @@ private:
     IconView* m_symbol;
     Label* m_word;
     LevelMeter* m_meter;
-    QVariantAnimation m_blink;
+    QVariantAnimation m_blink{this};
 };
 
 RecordingOverlay::RecordingOverlay(const Recorder& recorder)
