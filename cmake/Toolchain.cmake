@@ -54,4 +54,9 @@ function(velisto_folder_sources target folder precompiled)
     target_link_libraries(${target} PRIVATE velisto_options)
     target_precompile_headers(${target} REUSE_FROM ${precompiled})
     set_target_properties(${target} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+
+    # moc runs again when a header that it knows or a CMake file has changed, so a new header has to change one.
+    list(FILTER sources INCLUDE REGEX "\\.h$")
+    file(CONFIGURE OUTPUT ${target}_headers.cmake CONTENT "# ${sources}")
+    include(${CMAKE_CURRENT_BINARY_DIR}/${target}_headers.cmake)
 endfunction()

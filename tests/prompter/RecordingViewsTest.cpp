@@ -26,6 +26,7 @@ TEST_F(RecordingViews, TheOverlayFollowsARun)
 {
     RecordingOverlay overlay(recorder);
     showView(overlay);
+    recorder.onStarted = {}; // The film waits for the test.
     microphones.granted = Microphones::Access::notDetermined;
     recorder.start();
     EXPECT_TRUE(findNamed(overlay, "Tonaufnahme: Mikrofon-Freigabe …"));
@@ -33,6 +34,7 @@ TEST_F(RecordingViews, TheOverlayFollowsARun)
 
     microphones.answer(true);
     EXPECT_TRUE(findNamed(overlay, "Tonaufnahme: Bereit"));
+    model.togglePlay();
     advance(2.9);
     EXPECT_TRUE(findNamed(overlay, "Tonaufnahme: Aufnahme 0:02"));
     model.togglePlay();
