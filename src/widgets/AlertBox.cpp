@@ -1,25 +1,22 @@
 #include "widgets/AlertBox.h"
 
-#include <QBoxLayout>
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/Layouts.h"
+
 #include <QDialog>
-#include <QLabel>
-#include <QPushButton>
 
 namespace velisto {
 
 namespace {
 
-constexpr int alertWidth = 400;
+constexpr int alertWidth = 420;
 
-QLabel* paragraph(const QString& text, QFont::Weight weight)
+ButtonRole roleOf(const QString& title, const Alert& alert)
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setWeight(weight);
-    label->setFont(font);
-    return label;
+    if (title != alert.buttons.first())
+        return ButtonRole::normal;
+    return alert.destructive ? ButtonRole::destructive : ButtonRole::prominent;
 }
 
 } // namespace
@@ -29,28 +26,24 @@ bool runAlert(const Alert& alert, QWidget* parent)
     QDialog box(parent);
     box.setWindowTitle(alert.message);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* column = new QVBoxLayout(&box);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(8);
-    column->addWidget(paragraph(alert.message, QFont::Bold));
-    column->addWidget(paragraph(alert.detail, QFont::Normal));
-    column->addSpacing(8);
-    column->addLayout(buttons);
+    QBoxLayout* buttons = row({Stretch{}});
+    QBoxLayout* texts = column({new Label(alert.message, {.font = Typo::title3(QFont::DemiBold), .fit = Fit::wrap}),
+                                new Label(alert.detail, {.tone = Palette::secondary, .fit = Fit::wrap})});
+    auto* sign = alert.destructive ? new IconView(Icon::warning, Palette::warning, Space::xxl)
+                                   : new IconView(Icon::info, Palette::accent, Space::xxl);
+    box.setLayout(
+        padded(column({row({{sign, Qt::AlignTop}, growing(texts)}, Space::l), buttons}, Space::xl), Space::xl));
 
     const QString preferred = alert.destructive ? alert.buttons.last() : alert.buttons.first();
     for (const QString& title : alert.buttons) {
-        auto* button = new QPushButton(title);
+        auto* button =
+            new Button(title, {.role = roleOf(title, alert)}, [&, title] { box.done(title == alert.buttons.first()); });
         buttons->insertWidget(1, button);
-        QObject::connect(button, &QPushButton::clicked, &box,
-                         title == alert.buttons.first() ? &QDialog::accept : &QDialog::reject);
-        if (title == preferred) {
-            button->setDefault(true);
+        button->setAutoDefault(true); // Return presses the button that has the focus.
+        if (title == preferred)
             button->setFocus();
-        }
     }
-    box.setFixedSize(alertWidth, column->totalHeightForWidth(alertWidth));
+    box.setFixedSize(alertWidth, box.heightForWidth(alertWidth));
     return box.exec() == QDialog::Accepted;
 }
 

@@ -60,7 +60,7 @@ void Button::setTitle(const QString& title)
     setShortcut(keys);
 }
 
-void Button::setIcon(Icon icon)
+void Button::setIcon(std::optional<Icon> icon)
 {
     if (std::exchange(m_look.icon, icon) == icon)
         return;

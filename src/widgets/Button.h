@@ -38,7 +38,7 @@ public:
     QString title() const { return m_title; }
     /// Plain text. It is the accessible name too, until `setAccessibleName` gives another.
     void setTitle(const QString& title);
-    void setIcon(Icon icon);
+    void setIcon(std::optional<Icon> icon);
     void setIconOnly(bool iconOnly);
     void setTint(std::optional<Tone> tint);
 

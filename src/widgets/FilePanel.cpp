@@ -2,19 +2,26 @@
 
 #include "base/Paths.h"
 #include "widgets/AlertBox.h"
+#include "widgets/Label.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStandardPaths>
+#include <QTreeView>
 
 namespace velisto {
 
 namespace {
 
-constexpr QSize panelSize(780, 500);
+constexpr QSize panelSize(780, 540);
+constexpr int placesWidth = 160;
+constexpr int nameColumn = 0;
+constexpr int typeColumn = 2;
 
 QString nameFilter(const QList<FileKind>& kinds)
 {
@@ -54,6 +61,7 @@ FilePanel::FilePanel(Purpose purpose, const PanelRequest& request, QWidget* pare
     setAcceptMode(saves ? AcceptSave : AcceptOpen);
     setFileMode(saves ? AnyFile : foldersOnly ? Directory : ExistingFile);
     setSidebarUrls(usualPlaces() + sidebarUrls());
+    layout()->setContentsMargins(Space::l, Space::m, Space::l, Space::l);
     if (!m_kinds.isEmpty())
         setNameFilter(nameFilter(m_kinds));
     if (foldersOnly)
@@ -69,7 +77,37 @@ FilePanel::FilePanel(Purpose purpose, const PanelRequest& request, QWidget* pare
         addMessage(request.message);
     if (purpose == Purpose::fileOrFolder)
         addCurrentFolderButton();
+    tidyFileList();
+    moveButtonsBelow();
     resize(panelSize);
+}
+
+/// Qt's own widths cut off the names of the places and the dates.
+void FilePanel::tidyFileList()
+{
+    auto* splitter = findChild<QSplitter*>();
+    auto* places = findChild<QListView*>("sidebar");
+    auto* files = findChild<QTreeView*>("treeView");
+    if (!splitter || !places || !files)
+        return;
+    splitter->setSizes({placesWidth, panelSize.width() - placesWidth});
+    places->setIconSize({defaultIconSize, defaultIconSize});
+    QHeaderView* columns = files->header();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    columns->hideSection(typeColumn);
+}
+
+void FilePanel::moveButtonsBelow()
+{
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    auto* buttons = findChild<QDialogButtonBox*>();
+    if (!grid || !buttons)
+        return;
+    buttons->setOrientation(Qt::Horizontal);
+    grid->addWidget(buttons, grid->rowCount(), 0, 1, grid->columnCount());
+    setSizeGripEnabled(false);
 }
 
 std::optional<QString> FilePanel::ask()
@@ -79,12 +117,9 @@ std::optional<QString> FilePanel::ask()
 
 void FilePanel::addMessage(const QString& message)
 {
-    auto* label = new QLabel(message, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto* label = new Label(message, {.fit = Fit::wrap});
     // The one place in the dialog's grid that lies above everything else.
-    const QMargins margins = layout()->contentsMargins();
-    label->setContentsMargins(margins.left(), margins.top(), margins.right(), 0);
+    label->setContentsMargins(Space::l, Space::l, Space::l, 0);
     layout()->setMenuBar(label);
 }
 

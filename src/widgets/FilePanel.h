@@ -19,6 +19,8 @@ public:
     void accept() override;
 
 private:
+    void tidyFileList();
+    void moveButtonsBelow();
     void addMessage(const QString& message);
     void addCurrentFolderButton();
     bool isTyped(const QString& path) const;

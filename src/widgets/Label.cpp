@@ -12,6 +12,7 @@ Label::Label(const QString& text, const LabelLook& look)
     : m_look(look)
 {
     setTextFormat(Qt::PlainText);
+    setForegroundRole(QPalette::WindowText); // Inside a list it would be another one.
     setFont(look.font);
     setAlignment(look.alignment);
     setWordWrap(look.fit == Fit::wrap || look.lines > 1);

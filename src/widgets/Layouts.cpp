@@ -81,4 +81,11 @@ QScrollArea* scrolling(QWidget* content)
     return area;
 }
 
+QScrollArea* centered(QLayout* content, int width)
+{
+    QWidget* box = boxed(content);
+    box->setMaximumWidth(width);
+    return scrolling(boxed(column({Stretch{}, row({growing(box)}), Stretch{}}, 0)));
+}
+
 } // namespace velisto

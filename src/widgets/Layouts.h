@@ -57,4 +57,7 @@ QWidget* boxed(QLayout* layout);
 /// Scrolls `content` up and down, without a frame or a background of its own.
 QScrollArea* scrolling(QWidget* content);
 
+/// `content` in the middle of the room, at most `width` wide. It scrolls when the room is too low.
+QScrollArea* centered(QLayout* content, int width);
+
 } // namespace velisto
