@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "core/ProjectFile.h"
+#include "model/DocumentActions.h"
 #include "platform/desktop/FileKind.h"
 #include "platform/desktop/Wording.h"
 
@@ -123,7 +124,7 @@ void PrompterModel::saveProjectFile()
 void PrompterModel::openAny(const QString& path)
 {
     const QFileInfo entry(path);
-    if (!entry.exists())
+    if (busy() || !entry.exists())
         return;
     const QString folder = folderOf(path);
     if (entry.isDir())
@@ -136,6 +137,8 @@ void PrompterModel::openAny(const QString& path)
         attachScript(path);
     else if (isOfKind(path, FileKind::audiovisual))
         openVideo(path);
+    else if (std::ranges::any_of(DocumentActions::textTypes, [&](FileKind kind) { return isOfKind(path, kind); }))
+        DocumentActions::importText(*this, path);
     else
         message = "„" + entry.fileName() + "“ ist weder Video noch Sprechertext noch Projektordner.";
 }
