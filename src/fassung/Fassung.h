@@ -3,7 +3,7 @@
 #include "core/Segment.h"
 #include "fassung/RecordedTake.h"
 #include "recording/CameraTake.h"
-#include "recording/TakeBook.h"
+#include "recording/FreeStore.h"
 
 #include <QMap>
 
@@ -47,6 +47,9 @@ QString key(const Segment& section, qsizetype index);
 /// The take has sound for nine tenths of the section or more.
 bool covers(const RecordedTake& take, const Segment& section);
 
+/// The same for a take that has just been recorded and has sound from `from` to `to`.
+bool covers(double from, double to, const Segment& section);
+
 /// The indexes of the takes that cover the section, newest first.
 QList<qsizetype> candidates(const Segment& section, const QList<RecordedTake>& takes);
 
@@ -59,14 +62,17 @@ Choices loadChoices(const QString& recordingsFolder);
 /// A file that could not be understood is copied aside before it is replaced.
 Result<void> saveChoices(const Choices& choices, const QString& recordingsFolder);
 
+/// Changes the stored choice of one section. The empty name removes it.
+Result<void> saveChoice(const QString& key, const QString& takeName, const QString& recordingsFolder);
+
 // Where the voice changes from one file to the next (VoicePieces.cpp)
 
 /// The reading mode: cuts lie in the pause between two voices, and neighbours from one take stay one piece.
 QList<VoicePiece> pieces(const Script& sections, const QList<RecordedTake>& takes, const Picks& picks);
 
 /// The free mode: every take at its film time, a later recording in place of an earlier one.
-/// Fails when a file of the book cannot be read in `freeFolder`.
-Result<QList<VoicePiece>> pieces(const TakeBook& book, const QString& freeFolder);
+/// Fails when a file of the book cannot be read.
+Result<QList<VoicePiece>> pieces(const TakeBook& book, const FreeStore& store);
 
 // Which camera movie shows the speaker (HeadRuns.cpp)
 

@@ -61,6 +61,12 @@ bool covers(const RecordedTake& take, const Segment& section)
     return take.coverage(section.start, section.ende) >= enoughCoverage;
 }
 
+bool covers(double from, double to, const Segment& section)
+{
+    const double overlap = std::min(to, section.ende) - std::max(from, section.start);
+    return overlap >= enoughCoverage * (section.ende - section.start);
+}
+
 QList<qsizetype> candidates(const Segment& section, const QList<RecordedTake>& takes)
 {
     QList<qsizetype> indexes;
@@ -102,6 +108,16 @@ Result<void> saveChoices(const Choices& choices, const QString& recordingsFolder
     for (const auto& [section, take] : choices.asKeyValueRange())
         object[section] = take;
     return makeFolder(recordingsFolder).and_then([&] { return writeJson(file, object); });
+}
+
+Result<void> saveChoice(const QString& key, const QString& takeName, const QString& recordingsFolder)
+{
+    Choices choices = loadChoices(recordingsFolder);
+    if (!takeName.isEmpty())
+        choices[key] = takeName;
+    else if (choices.remove(key) == 0)
+        return {};
+    return saveChoices(choices, recordingsFolder);
 }
 
 } // namespace velisto::Fassung

@@ -1,8 +1,6 @@
 #include "fassung/VoiceAssembler.h"
 
-#include "base/Files.h"
 #include "base/Paths.h"
-#include "recording/FreeStore.h"
 
 #include <QFileInfo>
 
@@ -27,7 +25,7 @@ void inParallel(qsizetype count, const std::function<void(qsizetype)>& work)
     serve();
 }
 
-FassungRow::Option optionFor(const RecordedTake& take)
+Fassung::Option optionFor(const RecordedTake& take)
 {
     const QString name = fileNameOf(take.file);
     const std::optional<QDateTime> recorded = timeStampIn(name);
@@ -76,14 +74,14 @@ VoiceAssembler::Outcome VoiceAssembler::planReading(const Input& input, const st
     const QList<RecordedTake> takes = analyse(Fassung::takeFiles(input.recordingsFolder), stop);
     const Fassung::Choices choices = Fassung::loadChoices(input.recordingsFolder);
     const Fassung::Picks picks = Fassung::picks(input.sections, takes, choices);
-    QList<FassungRow::Option> options;
+    QList<Fassung::Option> options;
     std::ranges::transform(takes, std::back_inserter(options), optionFor);
 
     Outcome outcome{.pieces = Fassung::pieces(input.sections, takes, picks)};
     for (qsizetype i = 0; i < input.sections.size(); ++i) {
         const Segment& section = input.sections[i];
         const QString key = Fassung::key(section, i);
-        FassungRow row{i, key, key, section.start, section.ende, section.text};
+        Fassung::Row row{i, key, key, section.start, section.ende, section.text};
         for (const qsizetype take : Fassung::candidates(section, takes))
             row.options.append(options[take]);
         if (const std::optional<qsizetype> pick = picks[i]) {
@@ -109,7 +107,7 @@ VoiceAssembler::Outcome VoiceAssembler::planFree(const Input& input)
                              .pick = take.teile.value(0).datei,
                              .freeID = take.id});
     }
-    if (const auto pieces = Fassung::pieces(input.book, FreeStore::inside(input.recordingsFolder).folder))
+    if (const auto pieces = Fassung::pieces(input.book, FreeStore::inside(input.recordingsFolder)))
         outcome.pieces = *pieces;
     else
         outcome.voice = fail(pieces.error());

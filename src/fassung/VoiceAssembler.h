@@ -1,35 +1,12 @@
 #pragma once
 
 #include "core/PrompterMode.h"
+#include "fassung/Row.h"
 #include "fassung/VoiceCopy.h"
 
 #include <QHash>
 
 namespace velisto {
-
-/// One line of the listening stage: a section of the script, or a free take.
-struct FassungRow {
-    /// A take that covers the section.
-    struct Option {
-        QString file; ///< Its name.
-        QString label;
-
-        bool operator==(const Option&) const = default;
-    };
-
-    qsizetype id = 0; ///< The index of the section or the free take.
-    QString key;
-    QString title;
-    double start = 0;
-    double ende = 0;
-    QString text;
-    QList<Option> options; ///< Newest first; none for a free take.
-    QString pick;          ///< The name of the file that is heard; empty without one.
-    bool chosen = false;   ///< The pick is the user's own.
-    std::optional<QUuid> freeID;
-
-    bool operator==(const FassungRow&) const = default;
-};
 
 /// Turns the takes in a recordings folder into the voice and writes it there as "Fassung.wav".
 ///
@@ -43,10 +20,12 @@ public:
         Script sections;
         TakeBook book;
         double length = 0; ///< The voice lasts at least so long.
+
+        bool operator==(const Input&) const = default;
     };
 
     struct Outcome {
-        QList<FassungRow> rows;
+        QList<Fassung::Row> rows;
         QList<VoicePiece> pieces;
         /// Null when nothing has been recorded.
         Result<std::shared_ptr<const VoiceCopy>> voice = nullptr;

@@ -34,12 +34,6 @@ void VoiceMonitor::update(const QString& file, double time, bool playing, bool a
     }
 }
 
-void VoiceMonitor::disregard(const QString& file)
-{
-    m_loaded = Version::of(file);
-    m_player.unload();
-}
-
 VoiceMonitor::Version VoiceMonitor::Version::of(const QString& file)
 {
     return {file, QFileInfo(file).lastModified()};

@@ -17,9 +17,6 @@ public:
 
     void stop() { m_player.pause(); }
 
-    /// Silent until `file` is written anew. For a voice whose takes are all gone.
-    void disregard(const QString& file);
-
     const Player& player() const { return m_player; }
 
 private:

@@ -1,9 +1,5 @@
 #include "fassung/Fassung.h"
 
-#include "base/Files.h"
-#include "base/Paths.h"
-#include "platform/audio/SoundFile.h"
-
 #include <algorithm>
 
 namespace velisto::Fassung {
@@ -75,16 +71,6 @@ double cutBefore(qsizetype index, const Script& sections, const QList<RecordedTa
     return std::min(std::max(cut, previous.start), next.ende);
 }
 
-Result<double> durationOf(const AudioPiece& piece, const QString& freeFolder)
-{
-    const Result<SoundFileReader> file = isPlainFileName(piece.datei)
-                                             ? SoundFileReader::open(freeFolder + '/' + piece.datei)
-                                             : fail(systemError(ENOENT));
-    if (!file)
-        return fail("„" + piece.datei + "“: " + file.error().description);
-    return file->duration();
-}
-
 } // namespace
 
 QList<VoicePiece> pieces(const Script& sections, const QList<RecordedTake>& takes, const Picks& picks)
@@ -108,20 +94,20 @@ QList<VoicePiece> pieces(const Script& sections, const QList<RecordedTake>& take
     return result;
 }
 
-Result<QList<VoicePiece>> pieces(const TakeBook& book, const QString& freeFolder)
+Result<QList<VoicePiece>> pieces(const TakeBook& book, const FreeStore& store)
 {
     QList<VoicePiece> result;
     for (const FreeTake& take : book.takes) {
         QList<double> durations;
         for (const AudioPiece& piece : take.teile) {
-            const Result<double> duration = piece.filmStart < take.ende ? durationOf(piece, freeFolder) : 0;
+            const Result<double> duration = piece.filmStart < take.ende ? store.duration(piece.datei) : 0;
             if (!duration)
                 return fail(duration.error());
             durations.append(*duration);
         }
         for (const FreeTake::Span& span : take.audibleSpans(durations)) {
             const AudioPiece& piece = take.teile[span.piece];
-            result.append({freeFolder + '/' + piece.datei, piece.filmStart, span.from, span.to});
+            result.append({*store.pathOf(piece.datei), piece.filmStart, span.from, span.to});
         }
     }
     return result;

@@ -51,6 +51,9 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
 void PrompterModel::switchProject(const QString& folder, const QString& script, const QString& video)
 {
     recorder.stop(Recorder::Sync::yes); // A take stays with the project in which it was recorded.
+    resumeListening = false;
+    listening = false;
+    fassung.clear();
 
     const ProjectFolder project{folder};
     const std::optional<ProjectFile> file = project.read();
@@ -78,6 +81,8 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         jumpTo(0);
     }
     noteRecent(folder);
+    if (!underTests())
+        fassung.refresh(*this);
     // Merely opening a project never rewrites its file.
     if (!video.isEmpty() || (!script.isEmpty() && file))
         saveProjectFile();
@@ -159,7 +164,7 @@ void PrompterModel::openVideo(const QString& file)
 bool PrompterModel::canMoveProjectFolder() const
 {
     return recorder.isOff() && !recorder.isSaving() && !m_cutting.isRunning() && m_recognitions.isEmpty()
-           && !m_bookExport.isRunning();
+           && !m_bookExport.isRunning() && !fassung.isExporting();
 }
 
 void PrompterModel::nameAfterVideo(const QString& video)
@@ -184,6 +189,7 @@ void PrompterModel::nameAfterVideo(const QString& video)
     if (const QString film = moved(videoURL()); film != videoURL())
         attachVideo(film);
     saveProjectFile();
+    fassung.refresh(*this);
 }
 
 void PrompterModel::modeChanged()

@@ -30,6 +30,7 @@ PrompterModel::PrompterModel(SettingsStore& store, const Platform& platform)
 {
     connect(&obs, &Observable::changed, this, &Observable::changed);
     connectRecorder();
+    observe({this, &fassung}, this, [this] { keepFassungCurrent(); });
 
     if (!Snapshot::folder() && !underTests())
         restoreLastProject();
@@ -68,7 +69,7 @@ bool PrompterModel::hasContent() const
 
 bool PrompterModel::canPlay() const
 {
-    return hasContent() || mode() == PrompterMode::frei;
+    return hasContent() || mode() == PrompterMode::frei || listening();
 }
 
 bool PrompterModel::busy() const

@@ -11,6 +11,8 @@
 #include "core/PrompterMode.h"
 #include "core/Reading.h"
 #include "core/Segment.h"
+#include "fassung/VoiceMonitor.h"
+#include "model/FassungModel.h"
 #include "model/Platform.h"
 #include "model/PlaybackClock.h"
 #include "model/RecognitionQueue.h"
@@ -59,7 +61,7 @@ public:
     Setting<bool> floating{this, store, "floatOnTop"};
     Setting<bool> videoInStage{this, store, "videoInStage", true};
     Setting<bool> videoMuted{this, store, "videoMuted", false, [this] { player.setMuted(videoMuted()); }};
-    Setting<bool> hearVoice{this, store, "hearVoice", true};
+    Setting<bool> hearVoice{this, store, "hearVoice", true, [this] { updateVoiceMonitor(); }};
     Setting<bool> showTakes{this, store, "showTakes"};
     Setting<double> takesWidth{this, store, "takesWidth", 300};
     Setting<SettingsTab> settingsTab{this, store, "settingsTab", SettingsTab::allgemein};
@@ -125,6 +127,33 @@ public:
     void cutTake(const QString& take);
     /// Saves what is being recorded and waits for it. Runs by itself when the application quits.
     void shutDown();
+
+    // Listening to the assembled version (Listening.cpp)
+
+    FassungModel fassung{platform}; ///< Its changes are its own: views observe it beside the model.
+    VoiceMonitor voice{platform.speaker};
+
+    /// The listening stage is open, and the transport drives its player. It stays false unless `canListen`.
+    Property<bool> listening{this, false, [this] { listeningChanged(); }};
+    bool canListen() const;
+
+    // Speaking a section again (Retakes.cpp)
+
+    std::optional<double> retakeEnd; ///< The film time at which the running retake stops by itself.
+    QString retakeName;
+    bool resumeListening = false; ///< The listening stage comes back when the recording has stopped.
+
+    /// Why no section can be recorded again now; empty when it can.
+    QString retakeBlocker() const;
+    /// Records one section with a short lead-in. It first ends a running recording and waits for the camera.
+    void retakeSection(qsizetype index, int attempt = 0);
+    void retakeFromListening(const Fassung::Row& row);
+
+    bool canRepeatSection() const;
+    /// Sends the running recording back to the section that is being spoken, as a new take.
+    void repeatSection();
+    /// In a gap it is the section just spoken, not the coming one.
+    static std::optional<qsizetype> sectionToRepeat(const Script& sections, double time);
 
     // The script and its editor (ScriptFile.cpp)
 
@@ -261,6 +290,22 @@ private:
     void recordingStopped();
     /// It has stayed off for a moment, and its takes are on the disk.
     void recordingSettled();
+    bool m_microphoneRan = false; ///< Since the recorder last turned off.
+
+    // Listening.cpp
+    void listeningChanged();
+    void followListening();
+    void updateVoiceMonitor();
+    void keepFassungCurrent();
+
+    // Retakes.cpp
+    void startRetake(qsizetype index);
+    void checkRetakeEnd();
+    /// A choice must not win over the take that was spoken to replace it.
+    void dropOutdatedChoices(const QString& file, const Take& take);
+    /// The recording is over; takes that are still being written count yet.
+    void forgetSpokenAgain();
+    QList<std::pair<QString, Segment>> m_spokenAgain; ///< The sections of this recording's retakes, with their keys.
 
     // ScriptFile.cpp
     void clearScript();

@@ -31,7 +31,11 @@ void PrompterModel::connectRecorder()
     connect(&recorder, &Observable::changed, this, &Observable::changed);
     recorder.folder = [this] { return recordingsFolder(); };
     recorder.onFreeTake = [this](const QString& file, const Take& take) { return addFreeTake(file, take); };
-    recorder.onStarted = [this] { recordingStarted(); };
+    recorder.onReadingTake = [this](const QString& file, const Take& take) { dropOutdatedChoices(file, take); };
+    recorder.onStarted = [this] {
+        m_microphoneRan = true;
+        recordingStarted();
+    };
     recorder.onStopped = [this] { recordingStopped(); };
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PrompterModel::shutDown);
 }
@@ -52,6 +56,7 @@ void PrompterModel::toggleRecording()
         recorder.stop();
         return;
     }
+    listening = false;
     recorder.freeMode = mode() == PrompterMode::frei;
     if (timeSource() == TimeSource::ownClock && std::abs(rate() - 1) > normalRateTolerance) {
         rate = 1.0;
@@ -71,6 +76,9 @@ void PrompterModel::recordingStarted()
 
 void PrompterModel::recordingStopped()
 {
+    if (!std::exchange(m_microphoneRan, false))
+        resumeListening = false; // The stage would cover what the user is told about the failure.
+    forgetSpokenAgain();
     QTimer::singleShot(settlingTime, this, [this] {
         recorder.afterWrites([this] {
             if (recorder.isOff())
@@ -79,7 +87,13 @@ void PrompterModel::recordingStopped()
     });
 }
 
-void PrompterModel::recordingSettled() {}
+void PrompterModel::recordingSettled()
+{
+    if (std::exchange(resumeListening, false) && canListen() && !listening())
+        listening = true;
+    else
+        fassung.refresh(*this);
+}
 
 void PrompterModel::cutTake(const QString& take)
 {

@@ -89,6 +89,7 @@ void PrompterModel::beginEditing()
 {
     if (busy())
         return;
+    listening = false;
     pauseFilm();
     draftSeed = std::nullopt;
     draftName.clear();
@@ -97,6 +98,7 @@ void PrompterModel::beginEditing()
 
 void PrompterModel::startDraft(const Script& sections, const QString& suggestedName)
 {
+    listening = false;
     pauseFilm();
     draftSeed = sections;
     draftName = suggestedName;

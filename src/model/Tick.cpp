@@ -32,8 +32,14 @@ double latestEnd(const auto& spans)
 void PrompterModel::tick()
 {
     const HostTime now = platform.hostClock.now();
-    followTimeSource((now - std::exchange(m_lastTick, now)).count());
+    const Seconds elapsed = now - std::exchange(m_lastTick, now);
+    if (listening())
+        followListening();
+    else
+        followTimeSource(elapsed.count());
     recorder.update(clock.time(), playing());
+    updateVoiceMonitor();
+    checkRetakeEnd();
     followCurrentTake();
     easeScroll();
 }

@@ -13,6 +13,10 @@ constexpr double nearTheEnd = 0.05;
 
 void PrompterModel::togglePlay()
 {
+    if (listening()) {
+        fassung.togglePlay();
+        return;
+    }
     const TimeSource source = timeSource();
     const bool runs = source == TimeSource::video ? player.isPlaying()
                       : source == TimeSource::obs ? obs.isPlaying()
@@ -50,6 +54,11 @@ void PrompterModel::seek(double seconds)
 {
     // A long free take carries the own clock beyond `length`.
     const double time = clamped(seconds, 0, std::max(length(), clock.time()));
+    if (listening()) {
+        fassung.seek(time);
+        clock.time = time;
+        return;
+    }
     if (timeSource() == TimeSource::obs)
         obs.seek(time, reportOBSFailure());
     jumpTo(time);
@@ -57,6 +66,10 @@ void PrompterModel::seek(double seconds)
 
 void PrompterModel::rewind()
 {
+    if (listening()) {
+        seek(0);
+        return;
+    }
     if (timeSource() == TimeSource::obs)
         obs.rewind(reportOBSFailure());
     else
@@ -67,7 +80,7 @@ void PrompterModel::rewind()
 
 void PrompterModel::spaceBar()
 {
-    if (mode() == PrompterMode::frei)
+    if (mode() == PrompterMode::frei && !listening())
         toggleTake();
     else
         togglePlay();

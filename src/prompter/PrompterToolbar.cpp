@@ -53,7 +53,9 @@ QLayout* PrompterToolbar::makeModes()
         bound(new SegmentedControl("Modus", {{"Vom Skript lesen", Icon::script}, {"Frei sprechen", Icon::speaking}}),
               m_model.mode);
     setHelp(m_mode, localWording("Vom Skript lesen (⌘1) oder Frei sprechen (⌘2)"));
-    return row({m_mode});
+    m_listen =
+        bound(new Button("Abhören", {.role = ButtonRole::borderless, .icon = Icon::headphones}), m_model.listening);
+    return row({m_mode, m_listen}, buttonGap);
 }
 
 QLayout* PrompterToolbar::makeActions()
@@ -84,6 +86,12 @@ void PrompterToolbar::refresh()
     const bool busy = m_model.busy() || !m_model.canPlay();
     m_transport->setEnabled(m_model.canPlay() && !m_model.lektorat());
     m_mode->setEnabled(!busy);
+    m_listen->setEnabled(!m_model.busy() && (m_model.canListen() || m_model.listening()));
+    setHelp(m_listen,
+            m_model.listening()
+                ? localWording("Zurück zum Aufnehmen (⌘1, ⌘2)")
+                : localWording(
+                    "Abhören: Film mit deiner Stimme, Musik und Kopfbild, je Abschnitt die Aufnahme wählen (⌘3)"));
     m_edit->setEnabled(!busy);
     m_takes->setEnabled(!busy);
     setHelp(m_takes, m_model.showTakes() ? localWording("Takeliste ausblenden (⌥⌘0)")
@@ -98,7 +106,7 @@ void PrompterToolbar::refreshPlayButton()
         m_play->setIcon(icon);
         setHelp(m_play, withHotKey(help, "Leertaste)"));
     };
-    const bool free = m_model.mode() == PrompterMode::frei;
+    const bool free = m_model.mode() == PrompterMode::frei && !m_model.listening();
     const bool takeRunning = !m_model.recorder.isOff() && m_model.playing();
     if (free && takeRunning)
         become("Take beenden", Icon::stop, "Take beenden (Leertaste, ");
@@ -114,6 +122,7 @@ void PrompterToolbar::resizeEvent(QResizeEvent*)
 {
     const bool narrow = width() < widthForTitles;
     m_mode->setIconsOnly(narrow);
+    m_listen->setIconOnly(narrow);
 }
 
 } // namespace velisto

@@ -29,6 +29,7 @@ private:
     QWidget* m_transport = nullptr;
     Button* m_play = nullptr;
     SegmentedControl* m_mode = nullptr;
+    Button* m_listen = nullptr;
     Button* m_edit = nullptr;
     Button* m_takes = nullptr;
 };

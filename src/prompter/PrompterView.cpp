@@ -6,6 +6,7 @@
 #include "prompter/FileDrop.h"
 #include "prompter/PrompterToolbar.h"
 #include "prompter/TimelineBar.h"
+#include "prompter/listen/ListenStage.h"
 #include "prompter/recording/MicrophoneDeniedBar.h"
 #include "prompter/recording/RecordingOverlay.h"
 #include "prompter/stage/ReadingStage.h"
@@ -93,11 +94,14 @@ void PrompterView::refresh()
 
 void PrompterView::refreshStage()
 {
-    m_stage->present<ReadingStage>(m_model);
+    if (m_model.listening() && !m_model.busy())
+        m_stage->present<ListenStage>(m_model);
+    else
+        m_stage->present<ReadingStage>(m_model);
 
     // The two dark stages show the message themselves. Elsewhere a floating one would cover controls.
     m_message->setText(m_model.message());
-    m_messageBar->setVisible(m_model.editing() && !m_model.message().isEmpty());
+    m_messageBar->setVisible((m_model.editing() || m_model.listening()) && !m_model.message().isEmpty());
 }
 
 void PrompterView::refreshRecorder()
@@ -129,7 +133,7 @@ void PrompterView::refreshWindow()
 
 bool PrompterView::showsStageVideo() const
 {
-    const bool wanted = m_model.videoInStage();
+    const bool wanted = m_model.videoInStage() || (m_model.listening() && !m_model.editing());
     return wanted && !m_model.lektorat() && (m_model.hasVideo() || Snapshot::stageVideo);
 }
 

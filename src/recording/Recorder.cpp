@@ -253,6 +253,8 @@ void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog
         show(outcome.failure);
         return;
     }
+    if (!log.freeMode && onReadingTake)
+        onReadingTake(outcome.file, take);
     if (log.freeMode && onFreeTake) {
         const int shownBefore = m_noticesShown;
         const bool kept = onFreeTake(outcome.file, take);

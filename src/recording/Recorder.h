@@ -40,6 +40,8 @@ public:
     std::function<QString()> folder = defaultFolder;
     /// Gets every free take that has been written, and answers whether it keeps the file.
     std::function<bool(const QString& file, const Take& take)> onFreeTake;
+    /// Gets every take of the reading mode that has been written into the recordings folder.
+    std::function<void(const QString& file, const Take& take)> onReadingTake;
     /// Each `start` ends in `onStopped`, also one that fails. `onStarted` comes between if the microphone runs.
     std::function<void()> onStarted;
     std::function<void()> onStopped;

@@ -86,11 +86,11 @@ TEST(Fassung, InAFreeTakeALaterRecordingReplacesAnEarlierOne)
     sound::write(folder / "Frei/alt.wav", sound::silence(6));
     sound::write(folder / "Frei/neu.wav", sound::silence(2));
     const TakeBook book{{{.start = 2, .ende = 7, .teile = {{"alt.wav", 1}, {"neu.wav", 3}}}}};
-    EXPECT_THAT(Fassung::pieces(book, folder / "Frei").value(),
+    EXPECT_THAT(Fassung::pieces(book, {folder / "Frei"}).value(),
                 ElementsAre(isPiece("alt.wav", 2, 3), isPiece("neu.wav", 3, 5), isPiece("alt.wav", 5, 7)));
 
     const TakeBook astray{{{.start = 0, .ende = 1, .teile = {{"../Frei/alt.wav", 0}}}}};
-    EXPECT_EQ(errorOf(Fassung::pieces(astray, folder / "Frei")),
+    EXPECT_EQ(errorOf(Fassung::pieces(astray, {folder / "Frei"})),
               "„../Frei/alt.wav“: Die Datei oder der Ordner existiert nicht.");
 }
 

@@ -35,11 +35,11 @@ protected:
 
 TEST_F(VoiceAssembly, OffersEachSectionTheTakesThatCoverIt)
 {
-    const FassungRow::Option first{older, "14.03. 09:26:50"};
+    const Fassung::Option first{older, "14.03. 09:26:50"};
     EXPECT_THAT(assembler.assemble(input).rows,
-                ElementsAre(FassungRow{0, "A", "A", 0, 2, "", {{newer, newer}, first}, newer},
-                            FassungRow{1, "Abschnitt 2", "Abschnitt 2", 2, 4, "", {first}, older},
-                            FassungRow{2, "C", "C", 4, 6}));
+                ElementsAre(Fassung::Row{0, "A", "A", 0, 2, "", {{newer, newer}, first}, newer},
+                            Fassung::Row{1, "Abschnitt 2", "Abschnitt 2", 2, 4, "", {first}, older},
+                            Fassung::Row{2, "C", "C", 4, 6}));
     EXPECT_NEAR(firstSectionAt(700), 0.5, 0.01);
 
     ASSERT_TRUE(succeeded(Fassung::saveChoices({{"A", older}}, folder.path())));

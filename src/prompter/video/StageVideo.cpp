@@ -5,6 +5,7 @@
 #include "prompter/video/VideoBadges.h"
 #include "widgets/Icon.h"
 #include "widgets/Painting.h"
+#include "widgets/Shapes.h"
 #include "widgets/Theme.h"
 
 #include <QEvent>
@@ -57,19 +58,21 @@ QRect fitted(double aspect, const QRect& room)
 StageVideo::StageVideo(PrompterModel& model)
     : m_model(model)
     , m_picture(new FramedPicture)
+    , m_assembling(new Spinner(Space::xxl))
     , m_sound(new VideoSoundButton(model))
     , m_time(new FilmTimeBadge(model))
 {
     // From the bottom layer to the top one.
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_picture, m_sound, m_time})
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_picture, m_assembling, m_sound, m_time})
         layer->setParent(this);
     useStageScheme(this);
-    observe({&model}, this, [this] { refresh(); });
+    observe({&model, &model.fassung}, this, [this] { refresh(); });
 }
 
 void StageVideo::refresh()
 {
-    m_picture->setPlayer(&m_model.player);
+    m_picture->setPlayer(m_model.listening() ? &m_model.fassung.player : &m_model.player);
+    m_assembling->setVisible(m_model.listening() && m_model.fassung.working());
     m_picture->setMirrored(m_model.mirror());
     m_picture->setAccessibleDescription(fileNameOf(m_model.videoURL()));
     place();
@@ -84,6 +87,7 @@ void StageVideo::place()
 {
     const QRect picture = fitted(m_model.videoAspect(), rect() - QMargins(padding, padding, padding, padding));
     m_picture->setGeometry(picture);
+    m_assembling->move(picture.center() - m_assembling->rect().center());
 
     const bool large = picture.width() >= widthForLargeBadges;
     for (QWidget* badge : {m_sound, m_time})

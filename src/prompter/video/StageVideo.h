@@ -23,6 +23,7 @@ private:
 
     PrompterModel& m_model;
     FilmPicture* m_picture;
+    QWidget* m_assembling;
     QWidget* m_sound;
     QWidget* m_time;
 };

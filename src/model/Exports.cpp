@@ -1,0 +1,50 @@
+#include "model/FassungModel.h"
+
+#include "model/PrompterModel.h"
+#include "platform/media/RenderMovie.h"
+
+// Each export holds on to the assembly that was there when it was asked for, so later ones cannot disturb it.
+namespace velisto {
+
+void FassungModel::exportVoice(const PrompterModel& model)
+{
+    const Assembly assembly = m_assembly;
+    if (!assembly.voice)
+        return;
+    const std::optional<QString> chosen = m_exporter.chooseTarget(
+        {model.projectFolder(), " Stimme.wav", FileKind::wav,
+         "Deine Stimme als WAV, ab 0:00 unter dem Film. So passt sie in jedes Schnittprogramm."});
+    if (!chosen)
+        return;
+    m_exporter.start(
+        *chosen, [assembly](const QString& target, const Exporter::Progress&, const std::stop_token& stop) {
+            const QStringList inputs = assembly.takeFiles + (assembly.built ? assembly.built->inputs : QStringList());
+            return refuseInputAsTarget(inputs, target).and_then([&] { return assembly.voice->saveAs(target, stop); });
+        });
+}
+
+void FassungModel::exportFilm(const PrompterModel& model)
+{
+    const Assembly assembly = m_assembly;
+    if (!assembly.built || !assembly.built->hasPicture)
+        return;
+    const QString head = withHead() && hasHead() ? " und Kopfbild" : "";
+    const std::optional<QString> chosen =
+        m_exporter.chooseTarget({model.projectFolder(), " Fassung.mp4", FileKind::mpeg4Movie,
+                                 "Film mit deiner Stimme" + head + ", so wie du ihn hier siehst."});
+    if (!chosen)
+        return;
+    m_exporter.start(
+        *chosen, [assembly](const QString& target, const Exporter::Progress& progress, const std::stop_token& stop) {
+            return FassungRender::exportFilm(*assembly.built, target, progress, stop);
+        });
+}
+
+void FassungModel::showExport(const QString& line)
+{
+    m_exportLine = line;
+    status = line;
+    updateWorking();
+}
+
+} // namespace velisto

@@ -1,0 +1,104 @@
+#include "prompter/listen/ListenStage.h"
+
+#include "model/PrompterModel.h"
+#include "prompter/listen/FassungList.h"
+#include "widgets/Bindings.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
+#include "widgets/Layouts.h"
+#include "widgets/PlainText.h"
+#include "widgets/Theme.h"
+#include "widgets/Toggle.h"
+
+namespace velisto {
+
+namespace {
+
+/// A line below the list.
+QWidget* footer(QBoxLayout* content)
+{
+    return boxed(column({new Hairline, padded(content, Space::l, Space::s)}, 0));
+}
+
+} // namespace
+
+ListenStage::ListenStage(PrompterModel& model)
+    : Surface(nullptr, Stage::background)
+    , m_model(model)
+{
+    setAccessibleName("Bühne, Abhören");
+    setFocusPolicy(Qt::ClickFocus); // A click beside a text field ends the typing in it.
+
+    // In a very low window the controls scroll away rather than cover each other. The status stays in view.
+    QBoxLayout* const head = padded(column({controls()}), Space::l, Space::m);
+    QWidget* const page = boxed(column({head, new Hairline, growing(new FassungList(model))}, 0));
+    setLayout(column({growing(scrolling(page)), banner(), statusLine()}, 0));
+    useStageScheme(this);
+    observe({&model, &model.fassung}, this, [this] { refresh(); });
+}
+
+QLayout* ListenStage::controls()
+{
+    m_filmSound = bound(new Toggle("Videoton leise darunter"), m_model.fassung.filmSound);
+    m_withHead = bound(new Toggle("Mit Kopfbild"), m_model.fassung.withHead);
+    setHelp(m_withHead, "Kopfbild aus der Kameraaufnahme über den Film legen");
+    m_exportVoice = new Button("Ton exportieren …", {.help = "Deine Stimme als WAV speichern, ab 0:00 unter dem Film"},
+                               [this] { m_model.fassung.exportVoice(m_model); });
+    m_exportFilm = new Button("Film exportieren …",
+                              {.role = ButtonRole::prominent,
+                               .help = "Film mit Stimme, Musik und Kopfbild als MP4 speichern, so wie er hier läuft"},
+                              [this] { m_model.fassung.exportFilm(m_model); });
+    m_controls =
+        row({row({m_filmSound, m_withHead, Stretch{}}, Space::l), row({Stretch{}, m_exportVoice, m_exportFilm})});
+    return m_controls;
+}
+
+QWidget* ListenStage::banner()
+{
+    m_blocker = new IconLabel(Icon::problem, {}, {.font = Typo::callout(), .tone = Palette::warning, .fit = Fit::wrap});
+    m_banner = footer(row({growing(m_blocker)}));
+    return m_banner;
+}
+
+QWidget* ListenStage::statusLine()
+{
+    m_spinner = new Spinner(Space::m);
+    m_status = new Label({}, {.font = Typo::callout(), .tone = Palette::secondary, .fit = Fit::wrap});
+    m_statusLine = footer(row({m_spinner, growing(m_status)}));
+    return m_statusLine;
+}
+
+void ListenStage::refresh()
+{
+    const FassungModel& fassung = m_model.fassung;
+    m_filmSound->setEnabled(m_model.hasVideo() && !m_model.videoMuted());
+    setHelp(m_filmSound, m_model.videoMuted() ? "Videoton ist aus (Lautsprecher im Bild oder Menü Wiedergabe)."
+                                              : "Den Ton des Videos leise unter deine Stimme legen");
+    m_withHead->setVisible(fassung.hasHead());
+    m_exportVoice->setEnabled(fassung.hasVoice() && !fassung.working());
+    m_exportFilm->setEnabled(fassung.hasPicture() && m_exportVoice->isEnabled());
+    fitControls();
+
+    const QString blocker = m_model.retakeBlocker();
+    m_blocker->setText("Neu aufnehmen geht gerade nicht: " + blocker);
+    m_banner->setVisible(m_model.mode() == PrompterMode::lesen && !blocker.isEmpty() && !fassung.rows().isEmpty());
+
+    m_status->setText(fassung.status());
+    m_spinner->setVisible(fassung.working());
+    m_statusLine->setVisible(!fassung.status().isEmpty());
+}
+
+void ListenStage::resizeEvent(QResizeEvent*)
+{
+    fitControls();
+}
+
+/// The buttons go below the switches when one line cannot hold both.
+void ListenStage::fitControls()
+{
+    const int needed = m_controls->itemAt(0)->sizeHint().width() + m_controls->itemAt(1)->sizeHint().width();
+    const bool fits = needed + 4 * Space::l <= width();
+    m_controls->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+}
+
+} // namespace velisto

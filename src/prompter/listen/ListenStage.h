@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/Shapes.h"
+
+class QBoxLayout;
+
+namespace velisto {
+
+class Button;
+class IconLabel;
+class Label;
+class PrompterModel;
+class Toggle;
+
+/// Where the speaker hears the whole narration under the film, works on it section by section, and exports it.
+class ListenStage : public Surface {
+    Q_OBJECT
+
+public:
+    explicit ListenStage(PrompterModel& model);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLayout* controls();
+    QWidget* banner();
+    QWidget* statusLine();
+    void refresh();
+    void fitControls();
+
+    PrompterModel& m_model;
+
+    QBoxLayout* m_controls = nullptr;
+    Toggle* m_filmSound = nullptr;
+    Toggle* m_withHead = nullptr;
+    Button* m_exportVoice = nullptr;
+    Button* m_exportFilm = nullptr;
+
+    QWidget* m_banner = nullptr;
+    IconLabel* m_blocker = nullptr;
+
+    QWidget* m_statusLine = nullptr;
+    Spinner* m_spinner = nullptr;
+    Label* m_status = nullptr;
+};
+
+} // namespace velisto

@@ -1,0 +1,134 @@
+#include "support/ListeningFixture.h"
+#include "support/TestMedia.h"
+
+namespace velisto {
+namespace {
+
+using namespace testing;
+
+class Retakes : public ListeningFixture {
+protected:
+    Retakes()
+    {
+        writeTakes();
+        EXPECT_TRUE(succeeded(Fassung::saveChoices({{"Anfang", olderTake}, {"Mitte", olderTake}}, recordings)));
+    }
+
+    QStringList chosenSections()
+    {
+        model.recorder.finishWrites();
+        return Fassung::loadChoices(recordings).keys();
+    }
+};
+
+TEST_F(Retakes, FromAListeningRowStopsByItselfAndReturnsWithTheNewTake)
+{
+    ASSERT_TRUE(listen());
+    model.retakeFromListening(fassung.rows()[1]);
+    EXPECT_FALSE(model.listening());
+    EXPECT_EQ(model.clock.time(), 4);
+    advance(6.45);
+    EXPECT_TRUE(model.recorder.isOn());
+    advance(0.1);
+    EXPECT_TRUE(model.recorder.isOff());
+    EXPECT_EQ(model.recorder.notice(), "„Mitte“ neu aufgenommen. Die Fassung nimmt ab jetzt diese Aufnahme.");
+
+    ASSERT_TRUE(waitUntil([this] { return model.listening(); }) && finished());
+    EXPECT_NEAR(fassung.player.time(), 10.5, 0.05);
+    EXPECT_EQ(recordings + '/' + fassung.rows()[1].pick, model.recorder.lastTakeURL());
+    EXPECT_THAT(chosenSections(), ElementsAre("Anfang"));
+}
+
+TEST_F(Retakes, TheEndOfTheFilmStopsOne)
+{
+    ASSERT_TRUE(attachFilm(media::writeFilm(project + "/Film.mp4", {.seconds = 5})));
+    model.retakeSection(0);
+    EXPECT_EQ(model.clock.time(), 0);
+    advance(5.1);
+    ASSERT_TRUE(waitUntil([this] { return model.recorder.isOff(); }));
+    EXPECT_THAT(chosenSections(), ElementsAre("Mitte"));
+}
+
+TEST_F(Retakes, OneThatIsGivenUpLeavesTheChoiceAlone)
+{
+    model.retakeSection(1);
+    advance(3);
+    model.toggleRecording();
+    advance(0.1);
+    EXPECT_EQ(model.retakeEnd, std::nullopt);
+    EXPECT_THAT(chosenSections(), SizeIs(2));
+
+    model.seek(5);
+    model.toggleRecording();
+    advance(7);
+    EXPECT_TRUE(model.recorder.isOn());
+    model.toggleRecording();
+    EXPECT_THAT(chosenSections(), SizeIs(2));
+}
+
+TEST_F(Retakes, FirstEndTheRunningRecording)
+{
+    model.toggleRecording();
+    advance(1);
+    model.retakeSection(2);
+    EXPECT_TRUE(model.recorder.isOff());
+    ASSERT_TRUE(waitUntil([this] { return model.recorder.isOn(); }));
+    EXPECT_EQ(model.clock.time(), 10);
+    EXPECT_EQ(model.retakeEnd, 16.5);
+}
+
+TEST_F(Retakes, AMicrophoneThatFailsToStartLeavesNothingPending)
+{
+    ASSERT_TRUE(listen());
+    microphones.refusal = Error{"Belegt."};
+    model.retakeFromListening(fassung.rows()[0]);
+    advance(0.1);
+    EXPECT_FALSE(model.resumeListening);
+    EXPECT_EQ(model.retakeEnd, std::nullopt);
+}
+
+TEST_F(Retakes, AreRefusedWithAReason)
+{
+    model.retakeSection(3);
+    EXPECT_TRUE(model.recorder.isOff());
+
+    microphones.granted = Microphones::Access::notDetermined;
+    model.toggleRecording();
+    EXPECT_EQ(model.retakeBlocker(), "Wartet auf die Freigabe des Mikrofons.");
+    model.toggleRecording();
+    model.beginEditing();
+    EXPECT_EQ(model.retakeBlocker(), "Erst den Editor im Hauptfenster schließen.");
+    model.retakeSection(0);
+    EXPECT_TRUE(model.recorder.isOff());
+    model.mode = PrompterMode::frei;
+    EXPECT_EQ(model.retakeBlocker(), "Geht nur unter „Vom Skript lesen“.");
+}
+
+TEST_F(Retakes, RepeatingGoesBackToTheSectionAndBeginsANewTake)
+{
+    EXPECT_FALSE(model.canRepeatSection());
+    model.seek(5);
+    model.toggleRecording();
+    advance(3);
+    model.repeatSection();
+    EXPECT_EQ(model.clock.time(), 4);
+    EXPECT_TRUE(model.playing());
+    EXPECT_EQ(model.recorder.notice(), "„Mitte“ noch einmal. Die Fassung nimmt ab hier die neue Aufnahme.");
+
+    advance(7);
+    EXPECT_THAT(chosenSections(), SizeIs(2)); // Only the stumble has been saved so far.
+    model.toggleRecording();
+    EXPECT_THAT(chosenSections(), ElementsAre("Anfang"));
+    EXPECT_THAT(Fassung::takeFiles(recordings), SizeIs(4));
+}
+
+TEST(SectionToRepeat, InAGapItIsTheOneJustSpoken)
+{
+    const Script sections{{"", 0, 5}, {"", 7, 12}};
+    for (const auto& [time, index] : {std::pair{-1, 0}, {6, 0}, {8, 1}, {20, 1}})
+        EXPECT_EQ(PrompterModel::sectionToRepeat(sections, time), index) << time;
+    EXPECT_EQ(PrompterModel::sectionToRepeat({}, 1), std::nullopt);
+}
+
+} // namespace
+} // namespace velisto
