@@ -98,9 +98,6 @@ SetupRow* ProjectSetupView::makeScriptRow()
 
 void ProjectSetupView::refresh()
 {
-    // Spares reading the project file at every change while the screen is not due.
-    if (!m_model.needsSetup())
-        return;
     const bool hasVideo = m_model.hasVideo();
     const bool hasScript = !m_model.segments().isEmpty();
     m_hint->setText(hint(m_model));

@@ -6,6 +6,7 @@
 #include "prompter/FileDrop.h"
 #include "prompter/PrompterToolbar.h"
 #include "prompter/TimelineBar.h"
+#include "prompter/editor/EditorView.h"
 #include "prompter/listen/ListenStage.h"
 #include "prompter/recording/MicrophoneDeniedBar.h"
 #include "prompter/recording/RecordingOverlay.h"
@@ -94,7 +95,9 @@ void PrompterView::refresh()
 
 void PrompterView::refreshStage()
 {
-    if (m_model.listening() && !m_model.busy())
+    if (m_model.editing())
+        m_stage->present<EditorView>(m_model);
+    else if (m_model.listening() && !m_model.busy())
         m_stage->present<ListenStage>(m_model);
     else
         m_stage->present<ReadingStage>(m_model);

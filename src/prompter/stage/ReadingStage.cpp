@@ -1,5 +1,7 @@
 #include "prompter/stage/ReadingStage.h"
 
+#include "prompter/NoProjectView.h"
+#include "prompter/ProjectSetupView.h"
 #include "prompter/stage/ScriptColumn.h"
 #include "prompter/stage/StageNote.h"
 #include "widgets/Layouts.h"
@@ -18,7 +20,12 @@ ReadingStage::ReadingStage(PrompterModel& model)
     useStageScheme(this);
 
     observe({&model}, this, [&model, content, message] {
-        content->presentIf<ScriptColumn>(!model.segments().isEmpty() && !model.needsSetup(), model);
+        if (model.needsSetup())
+            content->present<ProjectSetupView>(model);
+        else if (model.segments().isEmpty())
+            content->present<NoProjectView>(model);
+        else
+            content->present<ScriptColumn>(model);
         message->showText(model.message());
     });
 }

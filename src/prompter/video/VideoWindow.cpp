@@ -1,6 +1,7 @@
 #include "prompter/video/VideoWindow.h"
 
 #include "base/Paths.h"
+#include "model/ProjectActions.h"
 #include "prompter/FileDrop.h"
 #include "prompter/video/PlayerView.h"
 #include "widgets/Label.h"
@@ -21,7 +22,7 @@ constexpr QSize smallestSize(320, 180);
 VideoWindow::VideoWindow(PrompterModel& model)
     : Surface(nullptr, QColor(Qt::black))
     , m_model(model)
-    , m_choose(new Button("Video wählen …"))
+    , m_choose(new Button("Video wählen …", {}, [&model] { ProjectActions::openVideo(model); }))
     , m_empty(boxed(column({Stretch{},
                             {new Label("Kein Video geladen", {.tone = Palette::secondary}), Qt::AlignHCenter},
                             {m_choose, Qt::AlignHCenter},
