@@ -1,5 +1,6 @@
 #include "app/VelistoApp.h"
 
+#include "app/PrompterHotKeys.h"
 #include "core/Snapshot.h"
 #include "widgets/Theme.h"
 
@@ -36,6 +37,7 @@ VelistoApp::VelistoApp()
 int VelistoApp::run()
 {
     m_prompter.show();
+    const HotKeys hotKeys(Snapshot::folder() ? QList<HotKey>() : prompterHotKeys(m_model));
     return QApplication::exec();
 }
 

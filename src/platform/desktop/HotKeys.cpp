@@ -8,8 +8,10 @@ namespace velisto {
 
 // A Wayland desktop has an X server too, but its grabs hold only while another X11 program has the keyboard.
 HotKeys::HotKeys(const QList<HotKey>& keys)
-    : m_source(qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? grabOnX11(keys) : bindThroughPortal(keys))
-{}
+{
+    if (!keys.isEmpty())
+        m_source = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? grabOnX11(keys) : bindThroughPortal(keys);
+}
 
 KeySymbol KeySymbol::of(Qt::Key key)
 {
