@@ -5,6 +5,8 @@
 #include "support/Services.h"
 #include "support/Sound.h"
 
+#include <QDir>
+
 namespace velisto {
 namespace {
 
@@ -152,6 +154,21 @@ TEST_F(RecorderTest, ATakeThatItsFolderRefusesGoesToTheDefaultFolder)
               "Take „" + fileNameOf(recorder.lastTakeURL())
                   + "“ ließ sich nicht speichern: Die Zugriffsrechte fehlen. Der Take liegt stattdessen in „" + refuge
                   + "“.");
+}
+
+TEST_F(RecorderTest, AFullDiskLosesNoTakeAndKeepsNoHalfOfOne)
+{
+    if (!SmallDisk::isAvailable())
+        GTEST_SKIP() << "no user namespaces";
+    const SmallDisk disk;
+    recorder.folder = [&] { return disk.path(); };
+    record(2);
+    recorder.stop(Recorder::Sync::yes);
+
+    EXPECT_TRUE(recorder.notice().contains("Auf dem Datenträger ist kein Platz mehr. Der Take liegt")) << recorder.notice();
+    EXPECT_EQ(folderOf(recorder.lastTakeURL()), Recorder::defaultFolder());
+    EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 96000, 2);
+    EXPECT_THAT(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
 }
 
 TEST_F(RecorderTest, WhenTheDefaultFolderFailsTooTheTemporaryOneGetsTheTake)

@@ -107,6 +107,23 @@ PrivateKeyring::PrivateKeyring()
     runTool("gdbus", {"wait", "--session", "--timeout", "30", "org.freedesktop.secrets"});
 }
 
+bool SmallDisk::isAvailable()
+{
+    return QProcess::execute("unshare", {"-rm", "mount", "-t", "tmpfs", "disk", "/tmp"}) == 0;
+}
+
+SmallDisk::SmallDisk()
+{
+    m_holder.launch("unshare", {"-rm", "sh", "-c", R"(mount -t tmpfs -o size=64k disk "$0" && echo ready && exec cat)",
+                                m_mountPoint.path()});
+    m_holder.awaitLine();
+}
+
+QString SmallDisk::path() const
+{
+    return "/proc/" + QString::number(m_holder.processId()) + "/root" + m_mountPoint.path();
+}
+
 PrivateSoundServer::PrivateSoundServer()
     : m_variable("PULSE_SERVER", "unix:" + (m_folder / "native").toUtf8())
 {

@@ -71,6 +71,20 @@ private:
     Service m_daemon;
 };
 
+/// A real file system that is full after 64 KB. It needs user namespaces, which some machines forbid.
+class SmallDisk {
+public:
+    static bool isAvailable();
+
+    SmallDisk();
+
+    QString path() const;
+
+private:
+    TestFolder m_mountPoint;
+    Service m_holder; ///< The mount is seen only through this process.
+};
+
 /// PulseAudio at 48 kHz with
 ///  - the default sink "speaker", to be overheard on "speaker.monitor",
 ///  - the default source "mic", which hears what is played into the sink "micfeed",
