@@ -31,6 +31,7 @@ VelistoApp::VelistoApp()
     if (!Snapshot::folder())
         observe({&m_appearance}, &m_appearance,
                 [this] { setScheme(m_appearance.dark() ? Scheme::dark : Scheme::light); });
+    observe({&m_appearance}, &m_appearance, [this] { motionPreference().reduced = m_appearance.reduceMotion(); });
     QObject::connect(&m_prompter, &PrompterView::closed, quit);
 }
 

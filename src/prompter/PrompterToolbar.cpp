@@ -1,6 +1,7 @@
 #include "prompter/PrompterToolbar.h"
 
 #include "platform/desktop/Wording.h"
+#include "prompter/recording/RecordButton.h"
 #include "widgets/Bindings.h"
 #include "widgets/Layouts.h"
 #include "widgets/PlainText.h"
@@ -60,11 +61,12 @@ QLayout* PrompterToolbar::makeModes()
 
 QLayout* PrompterToolbar::makeActions()
 {
+    m_record = new RecordButton(m_model);
     m_edit = iconButton(
         "Sprechertext bearbeiten", Icon::pencil, [this] { m_model.beginEditing(); },
         localWording("Sprechertext bearbeiten (⌘E)"));
     m_takes = bound(iconButton("Takeliste", Icon::sidebar), m_model.showTakes);
-    return row({Stretch{}, m_edit, makeDisplayMenu(), m_takes}, buttonGap);
+    return row({Stretch{}, m_record, Gap{Space::xs}, m_edit, makeDisplayMenu(), m_takes}, buttonGap);
 }
 
 Button* PrompterToolbar::makeDisplayMenu()
@@ -92,6 +94,7 @@ void PrompterToolbar::refresh()
                 ? localWording("Zurück zum Aufnehmen (⌘1, ⌘2)")
                 : localWording(
                     "Abhören: Film mit deiner Stimme, Musik und Kopfbild, je Abschnitt die Aufnahme wählen (⌘3)"));
+    m_record->setEnabled(!busy);
     m_edit->setEnabled(!busy);
     m_takes->setEnabled(!busy);
     setHelp(m_takes, m_model.showTakes() ? localWording("Takeliste ausblenden (⌥⌘0)")

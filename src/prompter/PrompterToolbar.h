@@ -30,6 +30,7 @@ private:
     Button* m_play = nullptr;
     SegmentedControl* m_mode = nullptr;
     Button* m_listen = nullptr;
+    QWidget* m_record = nullptr;
     Button* m_edit = nullptr;
     Button* m_takes = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "prompter/recording/LevelMeter.h"
 #include "prompter/recording/MicrophoneDeniedBar.h"
+#include "prompter/recording/RecordButton.h"
 #include "prompter/recording/RecordingOverlay.h"
 #include "support/ModelFixture.h"
 #include "support/Views.h"
@@ -21,6 +22,26 @@ protected:
 
     Recorder& recorder = model.recorder;
 };
+
+TEST_F(RecordingViews, TheButtonsStartRepeatAndStopWithoutMoving)
+{
+    RecordButton controls(model);
+    showView(controls);
+    const QRect start = named(controls, "Tonaufnahme starten").geometry();
+    EXPECT_FALSE(findNamed(controls, "Abschnitt wiederholen"));
+
+    click(controls, "Tonaufnahme starten");
+    advance(8);
+    click(controls, "Abschnitt wiederholen");
+    EXPECT_EQ(model.clock.time(), 4);
+    EXPECT_EQ(named(controls, "Pegel").accessibleDescription(), "Pegel „Systemstandard“");
+    const QWidget& stop = named(controls, "Tonaufnahme beenden");
+    EXPECT_EQ(stop.geometry(), start);
+    EXPECT_EQ(stop.accessibleDescription(), "Tonaufnahme beenden und Take speichern (Strg+Alt+A)");
+
+    click(controls, "Tonaufnahme beenden");
+    EXPECT_TRUE(recorder.isOff());
+}
 
 TEST_F(RecordingViews, TheOverlayFollowsARun)
 {

@@ -165,7 +165,8 @@ TEST_F(RecorderTest, AFullDiskLosesNoTakeAndKeepsNoHalfOfOne)
     record(2);
     recorder.stop(Recorder::Sync::yes);
 
-    EXPECT_TRUE(recorder.notice().contains("Auf dem Datenträger ist kein Platz mehr. Der Take liegt")) << recorder.notice();
+    EXPECT_TRUE(recorder.notice().contains("Auf dem Datenträger ist kein Platz mehr. Der Take liegt"))
+        << recorder.notice();
     EXPECT_EQ(folderOf(recorder.lastTakeURL()), Recorder::defaultFolder());
     EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 96000, 2);
     EXPECT_THAT(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
