@@ -1,5 +1,7 @@
 #include "widgets/Icon.h"
 
+#include "widgets/Painting.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
@@ -97,6 +99,8 @@ QPixmap rendered(Icon icon, int pixels, const QColor& color)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setOpacity(color.alphaF());
+    if (icon == Icon::sidebar) // Ours is at the right.
+        mirror(painter, pixels);
     drawing.render(&painter);
     painter.end();
     QPixmapCache::insert(key, pixmap);
@@ -136,7 +140,7 @@ private:
 
 void paintIcon(QPainter& painter, Icon icon, const QRectF& box, const QColor& color)
 {
-    const double scale = painter.device()->devicePixelRatioF();
+    const double scale = pixelScale(painter);
     const int pixels = qRound(std::min(box.width(), box.height()) * scale);
     const QPoint corner = (box.center() * scale - QPointF(pixels, pixels) / 2).toPoint();
     painter.drawPixmap(QRectF(QPointF(corner) / scale, QSizeF(pixels, pixels) / scale), rendered(icon, pixels, color),

@@ -1,5 +1,6 @@
 #include "widgets/Painting.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -71,6 +72,11 @@ void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const Q
     painter.setRenderHint(QPainter::Antialiasing);
     strokeInside(painter, box, fittingRadius(box, radius), color, 2);
     painter.restore();
+}
+
+double pixelScale(const QPainter& painter)
+{
+    return painter.paintEngine()->paintDevice()->devicePixelRatioF();
 }
 
 void mirror(QPainter& painter, int width)

@@ -27,6 +27,9 @@ void paintSpinner(QPainter& painter, const QRectF& box, int angle, Scheme scheme
 
 void paintFocusRing(QPainter& painter, const QRectF& box, double radius, const QColor& color);
 
+/// Pixels per point of what the painter ends up on, which for a picture of a widget is not the widget's screen.
+double pixelScale(const QPainter& painter);
+
 /// What is painted from now on is flipped about the middle of a widget of this width.
 void mirror(QPainter& painter, int width);
 

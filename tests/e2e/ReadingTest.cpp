@@ -1,7 +1,7 @@
 #include "base/Json.h"
-#include "base/Paths.h"
 #include "support/ModelFixture.h"
 #include "support/RunningProgram.h"
+#include "support/TestMedia.h"
 
 namespace velisto {
 namespace {
@@ -10,37 +10,44 @@ namespace {
 constexpr QPoint onFilm(380, 110);
 constexpr QRect onStage(0, 240, 760, 120);
 
-/// Red for two seconds, then green.
-void makeFilm(const QString& path)
-{
-    runTool("ffmpeg", {"-v", "error", "-filter_complex",
-                       "color=red:s=320x180:r=10:d=2[a];color=lime:s=320x180:r=10:d=18[b];[a][b]concat;sine=d=20",
-                       "-c:v", "libx264", "-preset", "ultrafast", path});
-}
+class ReadingTest : public testing::Test {
+public:
+    ReadingTest()
+    {
+        folder.write("Hafen/sprechertext.json", compactJson(listToJson(sampleScript())));
+        folder.write("Hafen/velisto.json", R"({"video": "film.mp4"})");
+        media::writeFilm(folder / "Hafen/film.mp4",
+                         {.seconds = 8, .filter = "drawbox=c=red:t=fill,drawbox=c=lime:t=fill:enable='gte(t,2)'"});
+    }
 
-bool showsColor(const RunningProgram& program, const QColor& color)
-{
-    const QColor shown = program.screenshot().pixelColor(onFilm);
-    return std::abs(shown.red() - color.red()) + std::abs(shown.green() - color.green()) < 80;
-}
+    static bool comesToShow(const RunningProgram& program, const QColor& color)
+    {
+        return waitUntil([&] { return media::distance(program.screenshot().pixelColor(onFilm), color) < 60; });
+    }
 
-TEST(Reading, TheFilmPlaysAndTheScriptScrollsUntilTheProgramIsEnded)
-{
     const TestFolder folder;
-    const QString project = folderOf(folder.write("Hafen/sprechertext.json", compactJson(listToJson(sampleScript()))));
-    makeFilm(project + "/film.mp4");
-    folder.write("Hafen/velisto.json", R"({"video": "film.mp4"})");
+    const QString project = folder / "Hafen";
+};
+
+TEST_F(ReadingTest, TheFilmPlaysAndTheScriptScrollsUntilTheProgramIsEnded)
+{
     const PrivateSoundServer sound;
     RunningProgram program({.project = project});
     EXPECT_EQ(program.title(), "Hafen");
-    ASSERT_TRUE(waitUntil([&] { return showsColor(program, Qt::red); }));
+    ASSERT_TRUE(comesToShow(program, Qt::red));
     const QImage before = program.screenshot().copy(onStage);
 
-    program.click({22, 40});
+    program.press("space");
 
-    ASSERT_TRUE(waitUntil([&] { return showsColor(program, Qt::green); }));
+    ASSERT_TRUE(comesToShow(program, Qt::green));
     EXPECT_NE(program.screenshot().copy(onStage), before);
     EXPECT_EQ(program.terminate(), 0);
+}
+
+TEST_F(ReadingTest, UnderATestRunnerNothingIsReopened)
+{
+    const ScopedVariable runner("XCTestConfigurationFilePath", "1");
+    EXPECT_EQ(RunningProgram({.project = project}).title(), "Velisto");
 }
 
 } // namespace

@@ -63,11 +63,13 @@ RunningProgram::RunningProgram(const Launch& launch)
     const ScopedVariable onDisplay("QT_QPA_PLATFORM", "xcb");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder / "output");
+    const HostTime launched = HostClock().now();
     m_process.launch(programPath(), launch.arguments);
     await("the main window", [this] {
         m_window = mainWindow();
         return !m_window.isEmpty();
     });
+    m_startUpTime = HostClock().now() - launched;
     xdotool({"windowactivate", "--sync", m_window});
 }
 

@@ -22,6 +22,8 @@ public:
     explicit RunningProgram(const Launch& launch = {});
 
     qint64 processId() const { return m_process.processId(); }
+    /// From the start of the process until the main window was on the screen.
+    Seconds startUpTime() const { return m_startUpTime; }
 
     /// Keys as xdotool names them: "space", "ctrl+shift+n". They go to the active window.
     void press(const QString& keys) const;
@@ -56,6 +58,7 @@ private:
     TestFolder m_folder;
     Service m_process;
     QString m_window;
+    Seconds m_startUpTime{};
 };
 
 } // namespace velisto

@@ -4,6 +4,7 @@
 #include "model/DisplayChoices.h"
 #include "prompter/stage/ScriptAccessibility.h"
 #include "widgets/Icon.h"
+#include "widgets/Painting.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -125,14 +126,16 @@ void ScriptColumn::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Stage::background);
     paintSections(painter);
-    paintFade(painter, width(), 0, topFadeHeight);
-    paintFade(painter, width(), height(), height() - bottomFadeHeight);
+    // On a low stage the fades shrink, or they would dim the very line that is being read.
+    const double share = std::min(1.0, height() / (2.0 * (topFadeHeight + bottomFadeHeight)));
+    paintFade(painter, width(), 0, qRound(share * topFadeHeight));
+    paintFade(painter, width(), height(), height() - qRound(share * bottomFadeHeight));
     paintReadingLine(painter, width(), qRound(Reading::lineShare * height()));
 }
 
 void ScriptColumn::paintSections(QPainter& painter)
 {
-    const double scale = devicePixelRatioF();
+    const double scale = pixelScale(painter);
     if (std::exchange(m_scaleInView, scale) != scale)
         m_inView.clear();
     const qsizetype first = firstSectionBelow(0);
@@ -146,7 +149,7 @@ void ScriptColumn::paintSections(QPainter& painter)
                 .first->second;
         const double top = sectionRect(index).top();
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_model.playing());
         painter.translate(m_model.mirror() ? width() - sidePadding : sidePadding, top);
         painter.scale(m_model.mirror() ? -1 : 1, m_model.playing() ? barelyScaled : 1);
         view.setState(state);
