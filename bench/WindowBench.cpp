@@ -99,7 +99,9 @@ const Benchmark stage("stage", [] {
 double processorSeconds(qint64 processId)
 {
     // User and system time are the 12th and 13th fields after the name.
-    const QByteArray status = contentsOf(QString("/proc/%1/stat").arg(processId));
+    QFile file(QString("/proc/%1/stat").arg(processId));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray status = file.readAll();
     const QList<QByteArray> fields = status.mid(status.lastIndexOf(')') + 2).split(' ');
     return (fields.at(11).toDouble() + fields.at(12).toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
@@ -149,7 +151,7 @@ const Benchmark timeline("timeline", [] {
         std::this_thread::sleep_for(8ms);
     }
     QTest::mouseRelease(&slider, Qt::LeftButton);
-    reportAtMost("longest stall while dragging over a film with a keyframe every 250 frames", longest, 50, "ms");
+    reportAtMost("longest stall of a drag, keyframes 250 frames apart", longest, 50, "ms");
     report("pictures shown during the drag", pictures, "");
 });
 

@@ -85,7 +85,7 @@ TEST_F(ReadingStageTest, AScreenReaderFindsEachSectionWithItsStateAndCanGoThere)
 
 TEST_F(ReadingStageTest, MirroringFlipsTheText)
 {
-    const QRect text = model.frames[0].text.toRect().translated(0, 10 - qRound(model.clock.scrollY()));
+    const QRect text = model.frames[0].text.toRect().translated(0, -qRound(model.clock.scrollY()));
     const QImage plain = pictureOf(stage).copy(text);
     model.mirror = true;
     const QImage mirrored = pictureOf(stage).copy(text);

@@ -17,21 +17,36 @@ constexpr int progressHeight = 4;
 constexpr double lineSpacingShare = 0.22;
 constexpr double tagTracking = 1.6;
 
+/// The rows that hold ink, and a clear one at either end. Blending the others would cost a quarter of each frame.
+QRect inkedRows(const QImage& picture)
+{
+    const auto isClear = [&](int y) {
+        const std::span pixels(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), picture.width());
+        return std::ranges::all_of(pixels, [](QRgb pixel) { return pixel == 0; });
+    };
+    QRect rows = picture.rect();
+    while (rows.height() > 2 && isClear(rows.top() + 1))
+        rows.setTop(rows.top() + 1);
+    while (rows.height() > 2 && isClear(rows.bottom() - 1))
+        rows.setBottom(rows.bottom() - 1);
+    return rows;
+}
+
 /// Calls `paint` to draw into `area`, which is given in the section's coordinates.
 SectionLayout::Piece render(const QRectF& area, int border, double scale, const std::function<void(QPainter&)>& paint)
 {
     const QRect pixels = QRectF(area.topLeft() * scale, area.size() * scale)
                              .toAlignedRect()
                              .marginsAdded(QMargins(border, border, border, border) * scale);
-    SectionLayout::Piece piece{QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied),
-                               QPointF(pixels.topLeft()) / scale};
-    piece.picture.setDevicePixelRatio(scale);
-    piece.picture.fill(Qt::transparent);
-    QPainter painter(&piece.picture);
-    painter.translate(-piece.position);
+    QImage picture(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(-QPointF(pixels.topLeft()) / scale);
     paint(painter);
     painter.end();
-    return piece;
+    const QRect inked = inkedRows(picture);
+    return {picture.copy(inked), QPointF(pixels.topLeft() + inked.topLeft()) / scale};
 }
 
 /// Draws as much of `text` as fits at the left of `room`, and returns where it stands.
