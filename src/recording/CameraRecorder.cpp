@@ -98,8 +98,14 @@ void CameraRecorder::shutDown()
 
 void CameraRecorder::update(double filmTime, bool playing, HostTime now)
 {
-    if (m_movie && m_movie->origin && m_movie->phase == Movie::Phase::running)
-        m_movie->samples.append({(now - *m_movie->origin).count(), filmTime, playing});
+    if (!m_movie || !m_movie->origin || m_movie->phase != Movie::Phase::running)
+        return;
+    QList<CameraSync::Sample>& samples = m_movie->samples;
+    // After a start or a jump the film stands for some ticks until its sound flows. A run keeps the offset of its first
+    // sample, so that must be the last of them.
+    if (!samples.isEmpty() && samples.last().playing == playing && samples.last().film == filmTime)
+        samples.removeLast();
+    samples.append({(now - *m_movie->origin).count(), filmTime, playing});
 }
 
 void CameraRecorder::deviceChosen()
