@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "base/Paths.h"
+#include "fassung/HeadComposition.h"
 #include "platform/media/AudioReader.h"
 #include "platform/media/RenderMovie.h"
 #include "platform/media/VideoReader.h"
@@ -61,6 +62,19 @@ Result<std::optional<MixTrack>> musicTrack(const Music& music)
         .map_error(naming(music.file));
 }
 
+Result<Built> withHead(Built built, const Sources& sources)
+{
+    const auto track = HeadTrack::place(sources.heads, built.duration);
+    if (!track)
+        return fail(track.error());
+    if (!track->stretches.isEmpty()) {
+        built.composition = std::make_shared<HeadComposition>(built.composition, *track, sources.layout);
+        built.hasPicture = true;
+    }
+    built.inputs += track->movies.keys();
+    return built;
+}
+
 } // namespace
 
 Result<Built> build(const Sources& sources)
@@ -89,10 +103,11 @@ Result<Built> build(const Sources& sources)
                          .hasSound = !tracks.isEmpty()};
     QStringList inputs{sources.film, sources.voice, sources.music ? sources.music->file : QString()};
     inputs.removeAll(QString());
-    return Built{.composition = std::make_shared<MixedFilm>(sources.film, info, tracks),
-                 .duration = info.duration,
-                 .hasPicture = info.picture.has_value(),
-                 .inputs = inputs};
+    return withHead({.composition = std::make_shared<MixedFilm>(sources.film, info, tracks),
+                     .duration = info.duration,
+                     .hasPicture = info.picture.has_value(),
+                     .inputs = inputs},
+                    sources);
 }
 
 Result<void> exportFilm(const Built& built, const QString& target, std::function<void(double)> progress,

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "fassung/Fassung.h"
 #include "fassung/Mix.h"
+#include "recording/HeadLayout.h"
 
 #include <QStringList>
 
@@ -21,7 +23,9 @@ struct Sources {
     float filmVolume = 1; ///< 0 leaves the film's sound out.
     QString voice;
     std::optional<Music> music;
-    double length = 0; ///< Counts only without a film, and a longer voice extends it.
+    double length = 0;    ///< Counts only without a film, and a longer voice extends it.
+    QList<HeadRun> heads; ///< Sorted by film time.
+    HeadLayout layout;
 };
 
 struct Built {

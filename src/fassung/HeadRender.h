@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/Result.h"
+#include "recording/CameraTake.h"
+#include "recording/HeadLayout.h"
+
+#include <functional>
+#include <stop_token>
+
+/// One camera movie as a film that lines up with the narrated one, frame for frame.
+namespace velisto::HeadRender {
+
+struct Failure {
+    static Error noCameraVideo() { return {"Die Kameradatei hat kein Bild."}; }
+};
+
+struct Order {
+    QString film;
+    bool filmSound = true;
+    CameraMovie camera;
+    HeadLayout layout;
+    /// The head on a transparent ground as ProRes 4444, or else over the film and with the camera's sound.
+    bool alone = true;
+    double length = 0; ///< Counts only without a film.
+};
+
+/// For a worker. Refuses a target that it reads from, and after a failure the old target is untouched.
+Result<void> exportMovie(const Order& order, const QString& target, std::function<void(double)> progress,
+                         const std::stop_token& stop);
+
+} // namespace velisto::HeadRender
