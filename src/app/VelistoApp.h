@@ -3,6 +3,7 @@
 #include "model/PrompterModel.h"
 #include "platform/audio/PulseMicrophones.h"
 #include "platform/audio/PulseSpeaker.h"
+#include "platform/camera/DeviceCamera.h"
 #include "platform/desktop/Appearance.h"
 #include "platform/desktop/QuitRequests.h"
 #include "platform/desktop/SecretStore.h"
@@ -32,6 +33,7 @@ private:
     DialogPanels m_panels;
     SystemSecretStore m_secrets;
     PulseMicrophones m_microphones;
+    DeviceCamera m_camera{m_microphones, m_hostClock};
 
     PrompterModel m_model{m_store,
                           {
@@ -41,6 +43,7 @@ private:
                               .panels = m_panels,
                               .secrets = m_secrets,
                               .microphones = m_microphones,
+                              .camera = m_camera,
                           }};
 
     PrompterView m_prompter{m_model};

@@ -2,6 +2,7 @@
 
 namespace velisto {
 
+class Camera;
 class HostClock;
 class Microphones;
 class Panels;
@@ -17,6 +18,7 @@ struct Platform {
     Panels& panels;
     SecretStore& secrets;
     Microphones& microphones;
+    Camera& camera;
 };
 
 } // namespace velisto

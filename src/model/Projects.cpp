@@ -164,7 +164,8 @@ void PrompterModel::openVideo(const QString& file)
 bool PrompterModel::canMoveProjectFolder() const
 {
     return recorder.isOff() && !recorder.isSaving() && !m_cutting.isRunning() && m_recognitions.isEmpty()
-           && !m_bookExport.isRunning() && !fassung.isExporting();
+           && !m_bookExport.isRunning() && !fassung.isExporting() && camera.state() != CameraRecorder::State::recording
+           && !headExporter.isRunning();
 }
 
 void PrompterModel::nameAfterVideo(const QString& video)

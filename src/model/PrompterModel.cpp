@@ -30,6 +30,7 @@ PrompterModel::PrompterModel(SettingsStore& store, const Platform& platform)
 {
     connect(&obs, &Observable::changed, this, &Observable::changed);
     connectRecorder();
+    connectCamera();
     observe({this, &fassung}, this, [this] { keepFassungCurrent(); });
 
     if (!Snapshot::folder() && !underTests())

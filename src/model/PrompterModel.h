@@ -12,6 +12,7 @@
 #include "core/Reading.h"
 #include "core/Segment.h"
 #include "fassung/VoiceMonitor.h"
+#include "model/Exporter.h"
 #include "model/FassungModel.h"
 #include "model/Platform.h"
 #include "model/PlaybackClock.h"
@@ -19,6 +20,7 @@
 #include "model/SettingsTab.h"
 #include "obs/OBSClient.h"
 #include "platform/media/Player.h"
+#include "recording/CameraRecorder.h"
 #include "recording/ClipPlayer.h"
 #include "recording/Recorder.h"
 
@@ -48,6 +50,8 @@ public:
     ClipPlayer clipPlayer{platform.speaker};
     OBSClient obs{store, platform.hostClock};
     Recorder recorder{store, platform.hostClock, platform.microphones};
+    CameraRecorder camera{store, platform.camera};
+    Exporter headExporter{platform.panels, [this](const QString& line) { recorder.show(line); }};
 
     // Settings
 
@@ -286,6 +290,7 @@ private:
 
     // Recording.cpp
     void connectRecorder();
+    void connectCamera();
     /// The recorder has turned off, or has failed to start.
     void recordingStopped();
     /// It has stayed off for a moment, and its takes are on the disk.

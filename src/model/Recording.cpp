@@ -40,6 +40,14 @@ void PrompterModel::connectRecorder()
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PrompterModel::shutDown);
 }
 
+void PrompterModel::connectCamera()
+{
+    connect(&camera, &Observable::changed, this, &Observable::changed);
+    camera.show = [this](const QString& notice) { recorder.show(notice); };
+    camera.audioUID = [this] { return recorder.deviceUID(); };
+    camera.onRecording = [this] { recordingStarted(); };
+}
+
 void PrompterModel::toggleTake()
 {
     if (recorder.isOn() && !playing())
@@ -62,12 +70,14 @@ void PrompterModel::toggleRecording()
         rate = 1.0;
         recorder.show("Tempo für die Aufnahme auf 100 % gestellt, damit der Ton zum Film passt.");
     }
+    if (camera.enabled())
+        camera.startRecording(recordingsFolder());
     recorder.start();
 }
 
 void PrompterModel::recordingStarted()
 {
-    if (!recorder.isOn() || playing() || !canPlay() || busy())
+    if (!recorder.isOn() || camera.starting() || playing() || !canPlay() || busy())
         return;
     // The recorder learns where the film stands, so the take has its beginning however late the next tick comes.
     recorder.update(clock.time(), false);
@@ -76,6 +86,7 @@ void PrompterModel::recordingStarted()
 
 void PrompterModel::recordingStopped()
 {
+    camera.stopRecording();
     if (!std::exchange(m_microphoneRan, false))
         resumeListening = false; // The stage would cover what the user is told about the failure.
     forgetSpokenAgain();
@@ -111,6 +122,7 @@ void PrompterModel::cutTake(const QString& take)
 void PrompterModel::shutDown()
 {
     recorder.stop(Recorder::Sync::yes);
+    camera.finishRecording();
     m_cutting.finish();
 }
 

@@ -38,6 +38,7 @@ void PrompterModel::tick()
     else
         followTimeSource(elapsed.count());
     recorder.update(clock.time(), playing());
+    camera.update(clock.time(), playing(), now);
     updateVoiceMonitor();
     checkRetakeEnd();
     followCurrentTake();

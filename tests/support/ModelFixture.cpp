@@ -20,6 +20,7 @@ Platform ModelRig::platform()
         .panels = panels,
         .secrets = secrets,
         .microphones = real.microphones ? *real.microphones : microphones,
+        .camera = camera,
     };
 }
 

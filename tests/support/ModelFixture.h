@@ -4,6 +4,7 @@
 #include "platform/audio/SilentSpeaker.h"
 #include "support/FakeMicrophones.h"
 #include "support/MemorySecretStore.h"
+#include "support/ScriptedCamera.h"
 #include "support/ScriptedPanels.h"
 #include "support/Speech.h"
 #include "support/Support.h"
@@ -42,6 +43,7 @@ public:
     ScriptedPanels panels;
     MemorySecretStore secrets;
     FakeMicrophones microphones;
+    ScriptedCamera camera;
     PrompterModel model{store, platform()};
 };
 

@@ -59,11 +59,12 @@ StageVideo::StageVideo(PrompterModel& model)
     : m_model(model)
     , m_picture(new FramedPicture)
     , m_assembling(new Spinner(Space::xxl))
+    , m_head(new HeadPreview(model.camera))
     , m_sound(new VideoSoundButton(model))
     , m_time(new FilmTimeBadge(model))
 {
     // From the bottom layer to the top one.
-    for (QWidget* layer : std::initializer_list<QWidget*>{m_picture, m_assembling, m_sound, m_time})
+    for (QWidget* layer : std::initializer_list<QWidget*>{m_picture, m_assembling, m_head, m_sound, m_time})
         layer->setParent(this);
     useStageScheme(this);
     observe({&model, &model.fassung}, this, [this] { refresh(); });
@@ -75,12 +76,14 @@ void StageVideo::refresh()
     m_assembling->setVisible(m_model.listening() && m_model.fassung.working());
     m_picture->setMirrored(m_model.mirror());
     m_picture->setAccessibleDescription(fileNameOf(m_model.videoURL()));
+    m_head->setMirrored(m_model.mirror());
+    m_head->setVisible(!m_model.listening());
     place();
 }
 
 bool StageVideo::badgesTop() const
 {
-    return false;
+    return m_model.camera.enabled() && m_model.camera.head().isLow();
 }
 
 void StageVideo::place()
@@ -88,6 +91,7 @@ void StageVideo::place()
     const QRect picture = fitted(m_model.videoAspect(), rect() - QMargins(padding, padding, padding, padding));
     m_picture->setGeometry(picture);
     m_assembling->move(picture.center() - m_assembling->rect().center());
+    m_head->setGeometry(picture);
 
     const bool large = picture.width() >= widthForLargeBadges;
     for (QWidget* badge : {m_sound, m_time})

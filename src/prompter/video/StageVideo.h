@@ -2,6 +2,7 @@
 
 #include "model/PrompterModel.h"
 #include "prompter/video/FilmPicture.h"
+#include "prompter/video/HeadPreview.h"
 
 namespace velisto {
 
@@ -24,6 +25,7 @@ private:
     PrompterModel& m_model;
     FilmPicture* m_picture;
     QWidget* m_assembling;
+    HeadPreview* m_head;
     QWidget* m_sound;
     QWidget* m_time;
 };
