@@ -112,6 +112,7 @@ void PrompterView::refreshRecorder()
     const Recorder& recorder = m_model.recorder;
     const bool onStage = !m_model.busy();
     m_overlay->presentIf<RecordingOverlay>(onStage && !recorder.isOff(), recorder);
+    m_notice->setLift(recorder.isOff() ? 0 : RecordingOverlay::chipHeight + Space::xs);
     m_notice->showText(onStage ? recorder.notice() : QString());
     m_microphoneBar->presentIf<MicrophoneDeniedBar>(onStage && (recorder.micDenied() || recorder.micSilent()), m_model);
 }

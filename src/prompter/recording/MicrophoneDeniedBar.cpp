@@ -11,19 +11,20 @@ namespace velisto {
 
 MicrophoneDeniedBar::MicrophoneDeniedBar(PrompterModel& model)
     : Surface(nullptr, Palette::bar)
+    , m_settings(new Button("Systemeinstellungen öffnen …",
+                            {.icon = Icon::settings, .help = "Systemeinstellungen öffnen …"},
+                            [&model] { model.platform.panels.openSoundSettings(); }))
 {
     Recorder& recorder = model.recorder;
     auto* const title = new Label({}, {.font = Typo::headline(), .fit = Fit::wrap});
     auto* const advice = new Label({}, {.font = Typo::callout(), .tone = Palette::secondary, .fit = Fit::wrap});
-    auto* const settings =
-        new Button("Systemeinstellungen öffnen …", {}, [&model] { model.platform.panels.openSoundSettings(); });
     const auto dismiss = [&recorder] {
         recorder.micDenied = false;
         recorder.micSilent = false;
     };
     QBoxLayout* const content =
-        row({new IconView(Icon::microphoneOff, Palette::warning), growing(column({title, advice}, Space::xs)), settings,
-             iconButton("Ausblenden", Icon::close, dismiss, "Hinweis ausblenden")});
+        row({new IconView(Icon::microphoneOff, Palette::warning), growing(column({title, advice}, Space::xs)),
+             m_settings, iconButton("Ausblenden", Icon::close, dismiss, "Hinweis ausblenden")});
     setLayout(column({new Hairline, padded(content, Space::l, Space::s)}, 0));
 
     observe({&recorder}, this, [=, this, &recorder] {
@@ -36,6 +37,13 @@ MicrophoneDeniedBar::MicrophoneDeniedBar(PrompterModel& model)
                        "Erlaube Velisto das Mikrofon unter Datenschutz & Sicherheit, dann die Tonaufnahme neu starten."));
         setAccessibleName(title->text());
     });
+}
+
+void MicrophoneDeniedBar::resizeEvent(QResizeEvent*)
+{
+    // In a small window the advice needs the width, or its lines would leave nothing of the stage.
+    constexpr int widthForTitle = 700;
+    m_settings->setIconOnly(width() < widthForTitle);
 }
 
 } // namespace velisto

@@ -4,6 +4,7 @@
 
 namespace velisto {
 
+class Button;
 class PrompterModel;
 
 /// The banner under the stage for a microphone that is refused or delivers only silence.
@@ -12,6 +13,12 @@ class MicrophoneDeniedBar : public Surface {
 
 public:
     explicit MicrophoneDeniedBar(PrompterModel& model);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Button* m_settings;
 };
 
 } // namespace velisto

@@ -40,7 +40,8 @@ public:
         , m_word(new Label({}, {.font = Typo::badge(), .tone = Palette::onRecord}))
         , m_meter(new LevelMeter(recorder, meterWidth))
     {
-        setLayout(padded(row({m_symbol, m_word, m_meter}), Space::m, Space::s));
+        setFixedHeight(chipHeight);
+        setLayout(padded(row({m_symbol, m_word, m_meter}), Space::m, 0));
         Motion::blink.applyTo(m_blink);
         m_blink.setStartValue(1.0);
         m_blink.setEndValue(blinkOpacity);

@@ -11,6 +11,8 @@ class RecordingOverlay : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int chipHeight = 32;
+
     explicit RecordingOverlay(const Recorder& recorder);
 
 protected:

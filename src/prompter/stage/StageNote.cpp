@@ -32,6 +32,12 @@ void StageNote::showText(const QString& text)
     place();
 }
 
+void StageNote::setLift(int points)
+{
+    if (std::exchange(m_lift, points) != points)
+        place();
+}
+
 void StageNote::place()
 {
     // A layout would wrap the text long before the stage's width asks for it.
@@ -39,7 +45,7 @@ void StageNote::place()
     const int oneLine = m_label->fontMetrics().size(0, m_label->text()).width() + 2 + decoration;
     const int boxWidth = std::min(oneLine, width() - 2 * Space::l);
     const int boxHeight = m_box->heightForWidth(boxWidth);
-    const int top = m_kind == Kind::warning ? Space::s : height() - Space::l - boxHeight;
+    const int top = m_kind == Kind::warning ? Space::s : std::max(height() - Space::l - m_lift - boxHeight, 0);
     m_box->setGeometry((width() - boxWidth) / 2, top, boxWidth, boxHeight);
 }
 

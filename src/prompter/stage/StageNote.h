@@ -20,6 +20,9 @@ public:
     /// Hidden while the text is empty.
     void showText(const QString& text);
 
+    /// A notice stands this much higher, as far as there is room.
+    void setLift(int points);
+
 protected:
     void resizeEvent(QResizeEvent*) override { place(); }
 
@@ -27,6 +30,7 @@ private:
     void place();
 
     Kind m_kind;
+    int m_lift = 0;
     Label* m_label;
     Card* m_box;
 };
