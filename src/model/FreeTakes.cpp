@@ -80,18 +80,20 @@ void PrompterModel::loadBook()
               + (copy ? " Sie ist als „" + fileNameOf(*copy) + "“ aufgehoben." : "");
 }
 
-void PrompterModel::saveBook()
+bool PrompterModel::saveBook()
 {
     const FreeStore store = freeStore();
     if (m_bookFileNeedsCopy && QFile::exists(store.bookFile())) {
         if (const Result<QString> copy = keepUnreadableCopy(store.bookFile()); !copy) {
             message = saveFailure(copy.error());
-            return;
+            return false;
         }
     }
     m_bookFileNeedsCopy = false;
-    if (const Result<void> saved = store.save(book()); !saved)
+    const Result<void> saved = store.save(book());
+    if (!saved)
         message = saveFailure(saved.error());
+    return saved.has_value();
 }
 
 bool PrompterModel::addFreeTake(const QString& file, const Take& recording)

@@ -3,6 +3,7 @@
 #include "ai/ClaudeClient.h"
 #include "ai/Keychain.h"
 #include "ai/LektoratPrompt.h"
+#include "ai/LektoratRunner.h"
 #include "ai/LektoratSession.h"
 #include "ai/OllamaClient.h"
 #include "base/FileWatcher.h"
@@ -217,12 +218,19 @@ public:
     Property<QString> lektoratError{this}; ///< Of the last failed batch, or of writing back.
     Property<QList<LektoratUndo>> lektoratUndo{this};
 
+    bool canLektorat() const;
+    /// Opens a session over the free takes or the script, as the mode says, and begins to ask the model.
+    void startLektorat();
     /// Does nothing without an open session.
     void editLektorat(const std::function<void(LektoratSession&)>& change);
     /// Stops asking the model. The session stays open with what has arrived.
     void cancelLektorat();
     /// Drops the session and its decisions.
     void closeLektorat();
+    /// Writes the accepted texts, after a backup, and closes the session. After a failure it stays open.
+    void applyLektorat();
+    /// Takes back the last run that was written, except for texts that have been changed since.
+    void undoLektorat();
 
     // The free takes (FreeTakes.cpp). An operation on a take that is not in the book changes nothing.
 
@@ -236,7 +244,7 @@ public:
     /// Closes the book and opens that of `recordingsFolder`. An unreadable one is kept as a copy and starts empty.
     void loadBook();
     /// A failure shows in `message`.
-    void saveBook();
+    bool saveBook();
     /// On a worker; `done` gets the number of takes.
     void exportBook(const QString& target, std::function<void(Result<qsizetype>)> done);
 
@@ -323,6 +331,10 @@ private:
     // Lektorat.cpp
     /// Session and undo steps must not reach the files of another project, script or recordings folder.
     void forgetLektorat();
+    void runLektorat(std::shared_ptr<const AIClient> client, const LektoratRunner::Order& order);
+    /// Returns the changes that take it back. After a failure nothing has changed.
+    Result<QList<TextChange>> writeTexts(LektoratSession::Source source, const QList<TextChange>& changes,
+                                         NewerText newerText);
     Job m_lektoratTask;
 
     // FreeTakes.cpp
