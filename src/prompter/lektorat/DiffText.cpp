@@ -1,0 +1,92 @@
+#include "prompter/lektorat/DiffText.h"
+
+#include "widgets/Design.h"
+
+#include <QWheelEvent>
+#include <QtMath>
+
+#include <memory>
+
+namespace velisto {
+
+namespace {
+
+constexpr double highlightOpacity = 0.28;
+
+} // namespace
+
+DiffText::DiffText(const QString& title, WordDiff::Kind marked)
+    : m_marked(marked)
+{
+    setAccessibleName(title);
+    setFont(Typo::cardText());
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setFocusPolicy(Qt::ClickFocus);
+    setUndoRedoEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void DiffText::showParts(const QList<WordDiff::Part>& parts, const QString& spoken)
+{
+    setAccessibleDescription(spoken);
+    if (std::exchange(m_parts, parts) != parts)
+        fillDocument();
+}
+
+int DiffText::heightForWidth(int width) const
+{
+    // Layouts also ask about widths that the text will never have, so a copy is measured.
+    const std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->setDocumentMargin(0);
+    copy->setTextWidth(width);
+    return qCeil(copy->size().height());
+}
+
+void DiffText::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        fillDocument();
+}
+
+void DiffText::wheelEvent(QWheelEvent* event)
+{
+    event->ignore(); // It is the list that scrolls.
+}
+
+QTextCharFormat DiffText::markFormat() const
+{
+    QTextCharFormat format;
+    if (m_marked == WordDiff::Kind::removed) {
+        format.setForeground(Palette::removed.on(this));
+        format.setFontStrikeOut(true);
+    } else {
+        format.setBackground(faded(Palette::accent.on(this), highlightOpacity));
+    }
+    return format;
+}
+
+void DiffText::fillDocument()
+{
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    for (const auto& [text, kind] : m_parts) {
+        if (kind == WordDiff::Kind::same || kind == m_marked)
+            cursor.insertText(cursor.atStart() ? text : " " + text,
+                              kind == m_marked ? markFormat() : QTextCharFormat());
+    }
+    cursor.endEditBlock();
+    updateGeometry();
+}
+
+} // namespace velisto

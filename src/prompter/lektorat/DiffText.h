@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ai/WordDiff.h"
+
+#include <QTextEdit>
+
+namespace velisto {
+
+/// One side of a word diff, selectable and as high as its text: the old text with its removed words struck through, or
+/// the new one with its added words highlighted.
+class DiffText : public QTextEdit {
+    Q_OBJECT
+
+public:
+    /// `marked` says which side this is: `removed` or `added`.
+    DiffText(const QString& title, WordDiff::Kind marked);
+
+    /// `spoken` is what a screen reader says in place of the marks.
+    void showParts(const QList<WordDiff::Part>& parts, const QString& spoken);
+
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QTextCharFormat markFormat() const;
+    void fillDocument();
+
+    WordDiff::Kind m_marked;
+    QList<WordDiff::Part> m_parts;
+};
+
+} // namespace velisto
