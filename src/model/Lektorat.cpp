@@ -71,6 +71,7 @@ void PrompterModel::startLektorat()
 {
     if (!canLektorat())
         return;
+    listening = false;
     const Result<std::shared_ptr<const AIClient>> client = aiClient();
     if (!client) {
         recorder.show(client.error().description);

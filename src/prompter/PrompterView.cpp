@@ -7,6 +7,7 @@
 #include "prompter/PrompterToolbar.h"
 #include "prompter/TimelineBar.h"
 #include "prompter/editor/EditorView.h"
+#include "prompter/lektorat/LektoratView.h"
 #include "prompter/listen/ListenStage.h"
 #include "prompter/recording/MicrophoneDeniedBar.h"
 #include "prompter/recording/RecordingOverlay.h"
@@ -97,7 +98,9 @@ void PrompterView::refreshStage()
 {
     if (m_model.editing())
         m_stage->present<EditorView>(m_model);
-    else if (m_model.listening() && !m_model.busy())
+    else if (m_model.lektorat())
+        m_stage->present<LektoratView>(m_model);
+    else if (m_model.listening())
         m_stage->present<ListenStage>(m_model);
     else
         m_stage->present<ReadingStage>(m_model);

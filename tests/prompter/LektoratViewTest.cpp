@@ -1,5 +1,6 @@
 #include "prompter/lektorat/LektoratView.h"
 
+#include "prompter/PrompterView.h"
 #include "support/LektoratFixture.h"
 #include "support/Views.h"
 #include "widgets/Button.h"
@@ -35,7 +36,6 @@ TEST_F(LektoratViewTest, ShowsTheProgressAndTheRunsOwnProviderUntilItIsCancelled
 
     click(view, "Abbrechen");
     EXPECT_THAT(shownTexts(view), IsSupersetOf({"Tempo 16.0 Zeichen/s · 0 Vorschläge", "kein Vorschlag"}));
-    EXPECT_TRUE(model.typing());
 
     click(view, "Schließen ohne Änderungen");
     model.startLektorat();
@@ -43,9 +43,6 @@ TEST_F(LektoratViewTest, ShowsTheProgressAndTheRunsOwnProviderUntilItIsCancelled
     ASSERT_TRUE(waitUntil([&] { return !model.lektoratRunning(); }));
     EXPECT_THAT(shownTexts(view), Contains("Text und Standbilder gehen an Anthropic (USA)."));
     EXPECT_EQ(shownTexts(view).count(AIError::noKey().description), 1 + 3);
-
-    view.hide();
-    EXPECT_FALSE(model.typing());
 }
 
 TEST_F(LektoratViewTest, WritesBackWhatWasAcceptedOrWrittenByHand)
@@ -109,6 +106,21 @@ TEST_F(LektoratViewTest, TheTabKeyWalksThroughEveryCardAndKeepsItInView)
         ASSERT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << presses;
     }
     EXPECT_TRUE(named(card("s12, 1:50 bis 1:59"), "Übernehmen").hasFocus());
+}
+
+TEST(LektoratInTheWindow, TakesThePlaceOfTheStageAndHoldsTheKeyboardWhileItIsOpen)
+{
+    LektoratRig rig;
+    PrompterView window(rig.model);
+    showView(window);
+
+    rig.runLektorat();
+    EXPECT_TRUE(named(window, "Abschnitte").hasFocus());
+    EXPECT_TRUE(rig.model.typing());
+
+    click(window, "Schließen ohne Änderungen");
+    EXPECT_FALSE(findNamed(window, "Lektorat"));
+    EXPECT_FALSE(rig.model.typing());
 }
 
 } // namespace

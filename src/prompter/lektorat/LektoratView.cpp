@@ -9,7 +9,6 @@
 
 #include <QProgressBar>
 #include <QShortcut>
-#include <QShowEvent>
 
 #include <algorithm>
 
@@ -61,7 +60,14 @@ LektoratView::LektoratView(PrompterModel& model)
     setLayout(column({makeHeader(), new Hairline, growing(m_list), new Hairline, makeFooter()}, 0));
     m_draft->setParent(this); // After the list, so that it outlives the cards.
     new QShortcut(QKeySequence::Cancel, this, [this] { m_draft->editingID = {}; });
+    m_list->setFocus();
+    model.typing = true;
     observe({&model}, this, [this] { refresh(); });
+}
+
+LektoratView::~LektoratView()
+{
+    m_model.typing = false;
 }
 
 QWidget* LektoratView::makeHeader()
@@ -104,28 +110,12 @@ void LektoratView::resizeEvent(QResizeEvent* /*event*/)
     m_close->setIconOnly(width() < widthForAllTitles);
 }
 
-void LektoratView::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous()) {
-        m_model.typing = true;
-        m_list->setFocus();
-    }
-}
-
-void LektoratView::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        m_model.typing = false;
-}
-
 void LektoratView::refresh()
 {
     const std::optional<LektoratSession>& session = m_model.lektorat();
     m_list->setCount(session ? session->items.size() : 0);
-    if (!session) {
-        m_draft->editingID = {};
+    if (!session)
         return;
-    }
     m_source->setText(editsTakes(*session) ? "Takes" : "Sprechertext");
     showProvider(*session);
     showStatus(*session);

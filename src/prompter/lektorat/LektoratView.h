@@ -14,16 +14,16 @@ class LazyList;
 class PrompterModel;
 struct LektoratSession;
 
-/// The speaker's desk for one run of the Lektorat. It fills the main window while a session is open.
+/// The speaker's desk for one run of the Lektorat. It fills the main window while a session is open, and
+/// plain keys are not commands as long as it lives.
 class LektoratView : public Surface {
     Q_OBJECT
 
 public:
     explicit LektoratView(PrompterModel& model);
+    ~LektoratView() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
