@@ -34,14 +34,9 @@ void VoiceMonitor::update(const QString& file, double time, bool playing, bool a
     }
 }
 
-VoiceMonitor::Version VoiceMonitor::Version::of(const QString& file)
-{
-    return {file, QFileInfo(file).lastModified()};
-}
-
 void VoiceMonitor::reloadIfChanged(const QString& file)
 {
-    const Version version = Version::of(file);
+    const Version version{file, QFileInfo(file).lastModified()};
     if (std::exchange(m_loaded, version) == version)
         return;
     if (version.modified.isValid())

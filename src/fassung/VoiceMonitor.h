@@ -24,7 +24,6 @@ private:
         QString file;
         QDateTime modified; ///< Invalid for a missing file.
 
-        static Version of(const QString& file);
         bool operator==(const Version&) const = default;
     };
 

@@ -3,6 +3,8 @@
 #include "support/Support.h"
 #include "support/TestMedia.h"
 
+#include <QFile>
+
 namespace velisto {
 namespace {
 
@@ -85,8 +87,8 @@ TEST_F(FassungRenderTest, TheExportHoldsFilmVoiceAndDuckedMusicAtTheirTimes)
     };
     const QString target = folder / "Fassung.mp4";
     std::vector<double> progress;
-    ASSERT_TRUE(succeeded(FassungRender::exportFilm(
-        FassungRender::build(sources).value(), target, [&](double share) { progress.push_back(share); }, {})));
+    ASSERT_TRUE(succeeded(FassungRender::exportFilm(FassungRender::build(sources).value(), target,
+                                                    [&](double share) { progress.push_back(share); }, {})));
 
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_EQ(progress.back(), 1);
@@ -97,8 +99,10 @@ TEST_F(FassungRenderTest, TheExportHoldsFilmVoiceAndDuckedMusicAtTheirTimes)
     const sound::Samples mix = media::soundOf(target);
     EXPECT_THAT(sound::onsets(mix), ElementsAre(DoubleNear(2.1, 0.002), DoubleNear(2.9, 0.002)));
     EXPECT_NEAR(sound::amplitudeAt(sound::between(mix, 4, 5), 440), 0.05, 0.005);
-    for (const auto& [time, level] : {std::pair{1.0, 0.4}, {1.8, 0.25}, {2.5, 0.1}, {3.2, 0.25}, {5, 0.4}, {7, 0.2}, {7.9, 0.02}})
-        EXPECT_NEAR(sound::amplitudeAt(sound::between(mix, time - 0.05, time + 0.05), 2000) / 0.25, level, 0.02) << time;
+    for (const auto& [time, level] :
+         {std::pair{1.0, 0.4}, {1.8, 0.25}, {2.5, 0.1}, {3.2, 0.25}, {5, 0.4}, {7, 0.2}, {7.9, 0.02}})
+        EXPECT_NEAR(sound::amplitudeAt(sound::between(mix, time - 0.05, time + 0.05), 2000) / 0.25, level, 0.02)
+            << time;
 }
 
 TEST_F(FassungRenderTest, PicturesAreCopiedIfTheyFitAndOtherwiseEncoded)
@@ -161,7 +165,8 @@ TEST_F(FassungRenderTest, AFailedExportHarmsNeitherTheOldTargetNorAnInput)
     const QByteArray filmBytes = contentsOf(film);
     const QString target = folder.write("Fassung.mp4", "der letzte gute Export");
     QFile::link(film, folder / "link.mp4");
-    const auto built = FassungRender::build({.film = film, .voice = sound::write(folder / "voice.wav", sound::tone(1))}).value();
+    const auto built =
+        FassungRender::build({.film = film, .voice = sound::write(folder / "voice.wav", sound::tone(1))}).value();
 
     for (const QString& input : {film, folder / "link.mp4", folder / "voice.wav"})
         EXPECT_THAT(errorOf(FassungRender::exportFilm(built, input, {}, {})).toStdString(), HasSubstr("gebraucht"));

@@ -108,7 +108,8 @@ public:
     std::span<const float> heard()
     {
         m_bytes += m_recorder.readAllStandardOutput();
-        return {reinterpret_cast<const float*>(m_bytes.constData()), static_cast<size_t>(m_bytes.size()) / sizeof(float)};
+        return {reinterpret_cast<const float*>(m_bytes.constData()),
+                static_cast<size_t>(m_bytes.size()) / sizeof(float)};
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "support/Support.h"
 #include "support/TestMedia.h"
 
+#include <QFile>
 #include <QPainter>
 
 #include <sys/stat.h>
@@ -64,8 +65,9 @@ TEST(VideoReader, HoldsEachPictureOfAVariableRateUntilTheNext)
 {
     const TestFolder folder;
     for (const QString name : {"film.mp4", "film.mkv"}) {
-        const auto reader
-            = VideoReader::open(media::writeFilm(folder / name, {.seconds = 6, .filter = "select='lt(mod(n,30),9)'"})).value();
+        const auto reader =
+            VideoReader::open(media::writeFilm(folder / name, {.seconds = 6, .filter = "select='lt(mod(n,30),9)'"}))
+                .value();
         for (const int second : {4, 0, 2}) {
             const Picture picture = pictureAt(*reader, second + 0.9);
             EXPECT_EQ(media::frameNumberOf(picture.frame.toImage()), second * 30 + 8) << name;
@@ -74,17 +76,30 @@ TEST(VideoReader, HoldsEachPictureOfAVariableRateUntilTheNext)
     }
 }
 
+TEST(VideoReader, StaysWithItsFileWhenAnotherTakesTheName)
+{
+    const TestFolder folder;
+    const QString path = media::writeFilm(folder / "film.mp4");
+    const auto reader = VideoReader::open(path).value();
+    pictureAt(*reader, 1);
+    QFile::remove(path);
+    folder.write("film.mp4", "?");
+    EXPECT_EQ(media::frameNumberOf(pictureAt(*reader, 0).frame.toImage()), 0);
+}
+
 TEST(MediaInfo, RefusesWhatIsNoFilmAndReadsWhatIsLeftOfACutOffOne)
 {
     const TestFolder folder;
     mkfifo(qPrintable(folder / "pipe.mp4"), 0600);
-    for (const QString& path : {folder / "missing.mp4", folder / "pipe.mp4", folder.path(), folder.write("empty.mp4", ""),
-                                folder.write("text.mov", "Kein Film."), folder.write("text.txt", QByteArray("Text.\n").repeated(900))})
+    for (const QString& path :
+         {folder / "missing.mp4", folder / "pipe.mp4", folder.path(), folder.write("empty.mp4", ""),
+          folder.write("text.mov", "Kein Film."), folder.write("text.txt", QByteArray("Text.\n").repeated(900))})
         EXPECT_NE(errorOf(MediaInfo::read(path)), "") << path;
 
     const QByteArray whole = contentsOf(media::writeFilm(folder / "whole.mkv", {.seconds = 4}));
     const auto reader = VideoReader::open(folder.write("half.mkv", whole.left(whole.size() / 2))).value();
-    EXPECT_THAT(media::frameNumberOf(pictureAt(*reader, 3.9).frame.toImage()), testing::AllOf(testing::Gt(20), testing::Lt(90)));
+    EXPECT_THAT(media::frameNumberOf(pictureAt(*reader, 3.9).frame.toImage()),
+                testing::AllOf(testing::Gt(20), testing::Lt(90)));
 }
 
 TEST(VideoFrame, FillsACanvasUprightAndInItsColours)

@@ -53,6 +53,8 @@ QString writeFilm(const QString& path, const Film& film)
     }
     arguments +=
         {"-fps_mode", "passthrough", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"};
+    // ProRes takes its tags from the frames.
+    arguments += {"-vf", "setparams=colorspace=bt709:color_primaries=bt709:color_trc=bt709"};
     arguments += film.codecs;
 
     const TestFolder scratch;

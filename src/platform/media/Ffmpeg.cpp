@@ -34,6 +34,11 @@ void FfmpegDeleter::operator()(AVFrame* frame) const
     av_frame_free(&frame);
 }
 
+void FfmpegDeleter::operator()(AVIOContext* file) const
+{
+    avio_close(file);
+}
+
 void FfmpegDeleter::operator()(AVPacket* packet) const
 {
     av_packet_free(&packet);

@@ -33,6 +33,13 @@ double secondsOf(qint64 stamp, AVRational unit)
     return stamp == AV_NOPTS_VALUE ? 0 : static_cast<double>(stamp) * av_q2d(unit);
 }
 
+double originOf(const AVFormatContext& format, const AVStream* picture)
+{
+    const double start = secondsOf(format.start_time, {1, AV_TIME_BASE});
+    const double firstPicture = picture ? secondsOf(picture->start_time, picture->time_base) : start;
+    return firstPicture - start < longestWarmUp ? firstPicture : start;
+}
+
 } // namespace
 
 Result<MediaFile> MediaFile::open(const QString& path)
@@ -40,31 +47,41 @@ Result<MediaFile> MediaFile::open(const QString& path)
     if (const QFileInfo file(path); file.exists() && !file.isFile())
         return fail(ffmpegError(AVERROR_INVALIDDATA));
 
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* opened = nullptr;
-    const int code = avformat_open_input(&opened, "file:" + QFile::encodeName(path), nullptr, &options);
-    av_dict_free(&options);
-    if (code < 0)
+    const QByteArray address = "file:" + QFile::encodeName(path);
+    AVIOContext* opened = nullptr;
+    if (const int code = avio_open(&opened, address, AVIO_FLAG_READ); code < 0)
+        return fail(ffmpegError(code));
+    MediaFile file(address, FileHandle(opened));
+    return file.start().map([&] { return std::move(file); });
+}
+
+MediaFile::MediaFile(QByteArray address, FileHandle file)
+    : m_address(std::move(address))
+    , m_file(std::move(file))
+{}
+
+Result<void> MediaFile::start()
+{
+    avio_seek(m_file.get(), 0, SEEK_SET);
+    AVFormatContext* opened = q_check_ptr(avformat_alloc_context());
+    opened->pb = m_file.get();
+    av_opt_set(opened, "protocol_whitelist", "file", 0);
+    if (const int code = avformat_open_input(&opened, m_address, nullptr, nullptr); code < 0)
         return fail(ffmpegError(code));
     FormatHandle format(opened);
     if (const auto probed = checked(avformat_find_stream_info(opened, nullptr)); !probed)
-        return fail(probed.error());
-    return MediaFile(path, std::move(format));
-}
+        return probed;
 
-MediaFile::MediaFile(QString path, FormatHandle format)
-    : m_path(std::move(path))
-    , m_format(std::move(format))
-    , m_picture(firstStream(*m_format, AVMEDIA_TYPE_VIDEO))
-    , m_sound(firstStream(*m_format, AVMEDIA_TYPE_AUDIO))
-    , m_origin(secondsOf(m_format->start_time, AVRational{1, AV_TIME_BASE}))
-{
-    if (m_picture) {
-        const double firstPicture = secondsOf(m_picture->start_time, m_picture->time_base);
-        if (firstPicture - m_origin < longestWarmUp)
-            m_origin = firstPicture;
-    }
+    AVStream* picture = firstStream(*format, AVMEDIA_TYPE_VIDEO);
+    AVStream* sound = firstStream(*format, AVMEDIA_TYPE_AUDIO);
+    // A file that was overwritten in place may have lost the track that is being read.
+    if ((m_picture && !picture) || (m_sound && !sound))
+        return fail(ffmpegError(AVERROR_INVALIDDATA));
+    m_format = std::move(format);
+    m_picture = picture;
+    m_sound = sound;
+    m_origin = originOf(*m_format, m_picture);
+    return {};
 }
 
 PictureFormat MediaFile::pictureFormat() const
@@ -156,9 +173,7 @@ Result<void> MediaFile::seek(double time)
         return {};
 
     // Only a fresh start brings back what lies before the first time stamp, and it works in every container.
-    const Track track = *m_selected;
-    return open(m_path).and_then(
-        [&](MediaFile&& fresh) { return fresh.select(track).map([&](AVStream*) { *this = std::move(fresh); }); });
+    return start().and_then([this] { return select(*m_selected); }).map([](AVStream*) {});
 }
 
 } // namespace velisto

@@ -8,6 +8,7 @@
 namespace velisto {
 
 /// An open film or sound file: its tracks, its packets, and the film time of their time stamps.
+/// It goes on reading the same file when that is renamed, replaced or removed.
 class MediaFile {
 public:
     enum class Track { picture, sound };
@@ -42,9 +43,13 @@ public:
     Result<void> seek(double time);
 
 private:
-    MediaFile(QString path, FormatHandle format);
+    MediaFile(QByteArray address, FileHandle file);
 
-    QString m_path;
+    /// Reads the file's head and leaves it before the first packet.
+    Result<void> start();
+
+    QByteArray m_address;
+    FileHandle m_file;
     FormatHandle m_format;
     AVStream* m_picture = nullptr;
     AVStream* m_sound = nullptr;

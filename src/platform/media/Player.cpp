@@ -15,7 +15,7 @@ constexpr qint64 blockFrames = playbackFormat.rate / 50;
 constexpr double greatestLag = 0.15;
 /// While a picture waits for its time, the clock is read again at least this often.
 constexpr double longestNap = 0.05;
-/// At the end the picture of this much earlier is held.
+/// The last moment that surely belongs to a picture, or to the film, lies this far before its end.
 constexpr double justBeforeEnd = 0.001;
 
 } // namespace
@@ -47,7 +47,7 @@ struct Player::Reel {
     Result<Picture> pictureAt(double time)
     {
         time = clamped(time, 0, info.duration - justBeforeEnd);
-        if (!shown.frame.isNull() && time >= shown.from && time < shown.until)
+        if (!shown.frame.isNull() && time >= shown.from && time < shown.until - justBeforeEnd)
             return shown;
         if (!pictures)
             pictures = composition->openPictures();
@@ -238,13 +238,13 @@ void Player::feedScreen(Reel& reel, const Playhead& playhead, QSize room, const 
     // The first picture shows as soon as it is there; each later one is made ahead and waits for its time.
     std::optional<double> due;
     while (const auto picture = reel.pictureAt(due.value_or(playhead.time()))) {
-        if (picture->frame.native() != reel.shown.frame.native() || room != reel.shownIn) {
-            const QSize fitted = picture->frame.size().scaled(room, Qt::KeepAspectRatio).expandedTo({1, 1});
-            QImage image = picture->frame.toImage(fitted);
-            if (due && !playhead.waitFor(*due, stop))
-                return;
+        const bool isShown = picture->frame.native() == reel.shown.frame.native() && room == reel.shownIn;
+        const QSize fitted = picture->frame.size().scaled(room, Qt::KeepAspectRatio).expandedTo({1, 1});
+        QImage image = isShown ? QImage() : picture->frame.toImage(fitted);
+        if (due && !playhead.waitFor(*due, stop))
+            return;
+        if (!isShown)
             deliver(reel, std::move(image));
-        }
         reel.shown = *picture;
         reel.shownIn = room;
         if (!playhead.stream || stop.stop_requested() || picture->until >= reel.info.duration - justBeforeEnd)
