@@ -149,7 +149,7 @@ Result<void> writeMovie(const Composition& composition, const QString& path, con
                                              .pictures = (*pictures)->track(),
                                              .sound = info.hasSound ? std::optional(playbackFormat) : std::nullopt});
     if (!writer)
-        return fail(writer.error());
+        return fail("Export ließ sich nicht anlegen.");
     return writeTracks(**pictures, sound->get(), info.duration, *writer, order, stop);
 }
 
