@@ -26,6 +26,14 @@ void Label::setTone(Tone tone)
     applyTone();
 }
 
+void Label::setLines(int lines)
+{
+    if (std::exchange(m_look.lines, lines) == lines)
+        return;
+    setWordWrap(m_look.fit == Fit::wrap || lines > 1);
+    update();
+}
+
 void Label::showText(const QString& text)
 {
     setText(text);

@@ -25,6 +25,7 @@ public:
     explicit Label(const QString& text = {}, const LabelLook& look = {});
 
     void setTone(Tone tone);
+    void setLines(int lines);
 
     /// Hidden while the text is empty. Like every `setVisible`, only for a widget that has its parent.
     void showText(const QString& text);

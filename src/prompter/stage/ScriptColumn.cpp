@@ -1,8 +1,8 @@
 #include "prompter/stage/ScriptColumn.h"
 
 #include "base/Numbers.h"
+#include "core/FormatTime.h"
 #include "model/DisplayChoices.h"
-#include "prompter/stage/ScriptAccessibility.h"
 #include "widgets/Icon.h"
 #include "widgets/Painting.h"
 
@@ -46,7 +46,6 @@ void paintReadingLine(QPainter& painter, int width, int y)
 ScriptColumn::ScriptColumn(PrompterModel& model)
     : m_model(model)
 {
-    installScriptAccessibility();
     setAccessibleName("Sprechertext");
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_nextFadeStep.setSingleShot(true);
@@ -116,7 +115,21 @@ std::optional<qsizetype> ScriptColumn::sectionAt(double y) const
     return index < m_frames.size() && sectionRect(index).top() <= y ? std::optional(index) : std::nullopt;
 }
 
-void ScriptColumn::goToSection(qsizetype index)
+AccessibleItem ScriptColumn::accessibleItem(int index) const
+{
+    const Segment& section = sections().at(index);
+    const SegState state = m_model.state(index);
+    const QString unfinished = state == SegState::current ? "dran" : "kommt";
+    return {.role = QAccessible::Button,
+            .name = "Abschnitt " + section.szene + ", " + formatTime(section.start) + " bis " + formatTime(section.ende)
+                    + ": " + section.text,
+            .value = state == SegState::done ? "gelesen" : unfinished,
+            .description = section.hinweise.join(", "),
+            .rect = sectionRect(index).toRect(),
+            .actions = {{QAccessibleActionInterface::pressAction(), [this, index] { goToSection(index); }}}};
+}
+
+void ScriptColumn::goToSection(qsizetype index) const
 {
     m_model.seek(std::max(0.0, sections().at(index).start - runUpSeconds));
 }

@@ -2,6 +2,7 @@
 
 #include "model/PrompterModel.h"
 #include "prompter/stage/SegmentView.h"
+#include "widgets/AccessibleContent.h"
 
 #include <QWidget>
 
@@ -9,13 +10,14 @@ namespace velisto {
 
 /// The script as one tall column that moves past the reading line. It tells the model where the sections lie and
 /// shows the scroll offset that the tick derives from that. A frame costs the same for any length of script.
-class ScriptColumn : public QWidget {
+class ScriptColumn : public QWidget, public AccessibleContent {
     Q_OBJECT
 
 public:
     explicit ScriptColumn(PrompterModel& model);
 
-    const PrompterModel& model() const { return m_model; }
+    int accessibleItemCount() const override { return static_cast<int>(sections().size()); }
+    AccessibleItem accessibleItem(int index) const override;
 
     /// The sections as they are laid out.
     const Script& sections() const { return m_setting.sections; }
@@ -24,7 +26,7 @@ public:
     std::optional<qsizetype> sectionAt(double y) const;
 
     /// Seeks to shortly before the section.
-    void goToSection(qsizetype index);
+    void goToSection(qsizetype index) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
