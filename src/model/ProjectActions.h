@@ -16,6 +16,14 @@ void open(PrompterModel& model);
 
 void openVideo(PrompterModel& model);
 
+// With the free takes (ProjectActionsTakes.cpp)
+
+/// Cuts them into sections, saves these as the project's script, and switches to reading.
+void adoptAsScript(PrompterModel& model);
+
+/// Into a new folder beside their files, which is then shown in the file manager.
+void exportTakes(PrompterModel& model);
+
 } // namespace ProjectActions
 
 } // namespace velisto

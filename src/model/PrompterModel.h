@@ -126,6 +126,8 @@ public:
     void toggleRecording();
     /// Starts or ends one free take.
     void toggleTake();
+    /// The recorder is active and the film moves.
+    bool isTakeRunning() const { return !recorder.isOff() && playing(); }
     /// Starts the film once everything that records is ready.
     void recordingStarted();
     /// Cuts a take into one file per section, in the background, and reports in the recorder's notice.

@@ -77,19 +77,19 @@ FreeTake merged(const FreeTake& first, const FreeTake& second)
 
 } // namespace
 
-qsizetype TakeBook::indexOf(const QUuid& id) const
+qsizetype TakeBook::indexOf(const std::optional<QUuid>& id) const
 {
-    const auto found = std::ranges::find(takes, id, &FreeTake::id);
+    const auto found = std::ranges::find_if(takes, [&](const FreeTake& take) { return take.id == id; });
     return found == takes.end() ? -1 : found - takes.begin();
 }
 
-const FreeTake* TakeBook::find(const QUuid& id) const
+const FreeTake* TakeBook::find(const std::optional<QUuid>& id) const
 {
     const qsizetype index = indexOf(id);
     return index < 0 ? nullptr : &takes[index];
 }
 
-FreeTake* TakeBook::find(const QUuid& id)
+FreeTake* TakeBook::find(const std::optional<QUuid>& id)
 {
     const qsizetype index = indexOf(id);
     return index < 0 ? nullptr : &takes[index];
@@ -129,7 +129,7 @@ std::optional<TakeBook::Added> TakeBook::addRecorded(const Take& recording, cons
     const FreeTake take{.start = recording.firstAudio,
                         .ende = recording.firstAudio + duration,
                         .teile = {{.datei = file, .filmStart = recording.firstAudio}}};
-    const FreeTake* old = replacing ? find(*replacing) : nullptr;
+    const FreeTake* old = find(replacing);
     const bool replaced = old && std::abs(old->start - take.start) < replacementReach;
     add(take, replaced ? replacing : std::nullopt);
     return Added{take, replaced};

@@ -83,9 +83,9 @@ struct TakeBook {
 
     // Finding (TakeBook.cpp). The pointers are null without such a take and hold until the book changes.
 
-    qsizetype indexOf(const QUuid& id) const; ///< -1 without such a take.
-    const FreeTake* find(const QUuid& id) const;
-    FreeTake* find(const QUuid& id);
+    qsizetype indexOf(const std::optional<QUuid>& id) const; ///< -1 without such a take.
+    const FreeTake* find(const std::optional<QUuid>& id) const;
+    FreeTake* find(const std::optional<QUuid>& id);
     const FreeTake* after(const QUuid& id) const;
     const FreeTake* before(const QUuid& id) const;
 
