@@ -110,8 +110,7 @@ void PrompterToolbar::refreshPlayButton()
         setHelp(m_play, withHotKey(help, "Leertaste)"));
     };
     const bool free = m_model.mode() == PrompterMode::frei && !m_model.listening();
-    const bool takeRunning = !m_model.recorder.isOff() && m_model.playing();
-    if (free && takeRunning)
+    if (free && m_model.isTakeRunning())
         become("Take beenden", Icon::stop, "Take beenden (Leertaste, ");
     else if (free)
         become("Take starten", Icon::record, "Take starten: Mikrofon an, Film läuft (Leertaste, ");

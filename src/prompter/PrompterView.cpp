@@ -11,8 +11,10 @@
 #include "prompter/listen/ListenStage.h"
 #include "prompter/recording/MicrophoneDeniedBar.h"
 #include "prompter/recording/RecordingOverlay.h"
+#include "prompter/stage/FreeStageView.h"
 #include "prompter/stage/ReadingStage.h"
 #include "prompter/stage/StageNote.h"
+#include "prompter/takes/TakesSidebar.h"
 #include "prompter/video/StageSplit.h"
 #include "prompter/video/StageVideo.h"
 #include "widgets/Layouts.h"
@@ -102,6 +104,8 @@ void PrompterView::refreshStage()
         m_stage->present<LektoratView>(m_model);
     else if (m_model.listening())
         m_stage->present<ListenStage>(m_model);
+    else if (m_model.mode() == PrompterMode::frei)
+        m_stage->present<FreeStageView>(m_model);
     else
         m_stage->present<ReadingStage>(m_model);
 
@@ -123,7 +127,7 @@ void PrompterView::refreshRecorder()
 void PrompterView::refreshInspector()
 {
     const bool wasHidden = m_takes->isHidden();
-    m_takes->presentIf<QWidget>(m_model.showTakes() && !m_model.busy());
+    m_takes->presentIf<TakesSidebar>(m_model.showTakes() && !m_model.busy(), m_model);
     if (wasHidden && !m_takes->isHidden()) {
         const int list = rounded<int>(clamped(m_model.takesWidth(), narrowestTakeList, widestTakeList));
         m_inspector->setSizes({width() - list - m_inspector->handleWidth(), list});

@@ -1,0 +1,116 @@
+#include "prompter/takes/TakeRow.h"
+
+#include "core/FormatTime.h"
+#include "widgets/Icon.h"
+#include "widgets/Painting.h"
+#include "widgets/TextLines.h"
+
+#include <QPainter>
+
+namespace velisto {
+
+namespace {
+
+using Status = FreeTake::Status;
+
+constexpr int mostTextLines = 3;
+constexpr int mostStatusLines = 2;
+constexpr int iconSize = 13;
+
+/// From the row's edge to its highlight, and from there to its text.
+constexpr QMargins outerMargins{Space::s, 1, Space::s, 1};
+constexpr QMargins innerMargins{Space::s, Space::s, Space::s, Space::s};
+
+int heightOf(qsizetype lines, const QFont& font)
+{
+    return static_cast<int>(lines) * QFontMetrics(font).height();
+}
+
+QString statusText(const FreeTake& take)
+{
+    if (take.status == Status::laeuft)
+        return "Wird erkannt …";
+    return take.status == Status::fehler ? take.fehler.value_or("Nicht erkannt") : take.statusWord();
+}
+
+int statusIndent(const FreeTake& take)
+{
+    return take.status == Status::laeuft || take.status == Status::fehler ? iconSize + Space::xs : 0;
+}
+
+void paintLines(QPainter& painter, QRect box, const QStringList& lines, const QFont& font, const QColor& color)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    for (const QString& line : lines) {
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, line);
+        box.translate(0, heightOf(1, font));
+    }
+}
+
+} // namespace
+
+TakeRow::TakeRow(const FreeTake& take, int width)
+    : m_take(take)
+{
+    const int room = QSize(width, 0).shrunkBy(outerMargins + innerMargins).width();
+    if (!take.text.isEmpty())
+        m_textLines = elidedLines(take.text, Typo::body(), room, mostTextLines);
+    m_statusLines = take.status == Status::fehler
+                        ? elidedLines(statusText(take), Typo::caption(), room - statusIndent(take), mostStatusLines)
+                        : QStringList{statusText(take)};
+}
+
+int TakeRow::height() const
+{
+    const int text = m_textLines.isEmpty() ? 0 : heightOf(m_textLines.size(), Typo::body()) + Space::xs;
+    const int content =
+        heightOf(1, Typo::rowTime()) + Space::xs + text + heightOf(m_statusLines.size(), Typo::caption());
+    return QSize(0, content).grownBy(outerMargins + innerMargins).height();
+}
+
+void TakeRow::paint(QPainter& painter, const QRect& box, const Look& look) const
+{
+    const QRect highlight = box - outerMargins;
+    if (look.isSelected)
+        paintBox(painter, highlight, Radius::panel, Palette::cardCurrent.in(look.scheme));
+    if (look.hasFocus)
+        paintFocusRing(painter, highlight, Radius::panel, Palette::accent.in(look.scheme));
+
+    QRect rest = highlight - innerMargins;
+    const auto nextBlock = [&](qsizetype lines, const QFont& font) {
+        const QRect block(rest.topLeft(), QSize(rest.width(), heightOf(lines, font)));
+        rest.setTop(block.top() + block.height() + Space::xs);
+        return block;
+    };
+    paintTimes(painter, nextBlock(1, Typo::rowTime()), look);
+    if (!m_textLines.isEmpty()) {
+        paintLines(painter, nextBlock(m_textLines.size(), Typo::body()), m_textLines, Typo::body(),
+                   Palette::text.in(look.scheme));
+    }
+    paintStatus(painter, rest, look);
+}
+
+void TakeRow::paintTimes(QPainter& painter, const QRect& line, const Look& look) const
+{
+    const QString times = formatTime(m_take.start, true) + "–" + formatTime(m_take.ende, true);
+    const QColor accent = Palette::accent.in(look.scheme);
+    paintLines(painter, line, {times}, Typo::rowTime(), accent);
+    if (look.isSounding) {
+        const int left = line.left() + QFontMetrics(Typo::rowTime()).horizontalAdvance(times) + Space::xs;
+        paintIcon(painter, Icon::waveform, QRect(left, line.top(), line.height(), line.height()), accent);
+    }
+}
+
+void TakeRow::paintStatus(QPainter& painter, const QRect& lines, const Look& look) const
+{
+    const QColor color = (m_take.status == Status::fehler ? Palette::warning : Palette::secondary).in(look.scheme);
+    const QRect icon(lines.left(), lines.top() + (heightOf(1, Typo::caption()) - iconSize) / 2, iconSize, iconSize);
+    if (m_take.status == Status::laeuft)
+        paintSpinner(painter, icon, look.spinnerAngle, look.scheme);
+    else if (m_take.status == Status::fehler)
+        paintIcon(painter, Icon::warning, icon, color);
+    paintLines(painter, lines.adjusted(statusIndent(m_take), 0, 0, 0), m_statusLines, Typo::caption(), color);
+}
+
+} // namespace velisto
