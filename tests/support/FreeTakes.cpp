@@ -40,7 +40,8 @@ TakeBook FreeTakesFixture::stored() const
 
 bool FreeTakesFixture::recognitionsEnd()
 {
-    return waitUntil([this] { return std::ranges::count(model.book().takes, FreeTake::Status::laeuft, &FreeTake::status) == 0; });
+    return waitUntil(
+        [this] { return std::ranges::count(model.book().takes, FreeTake::Status::laeuft, &FreeTake::status) == 0; });
 }
 
 } // namespace velisto
