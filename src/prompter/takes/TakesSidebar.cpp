@@ -73,6 +73,8 @@ QWidget* TakesSidebar::makeMoreButton()
     auto* menu = new QMenu(more);
     menu->addAction("Alle Takes neu erkennen", this, [this] { m_model.retranscribeAll(); });
     menu->addAction("Takes exportieren …", this, [this] { ProjectActions::exportTakes(m_model); });
+    QAction* lektorat = menu->addAction("Lektorat …", this, [this] { m_model.startLektorat(); });
+    connect(menu, &QMenu::aboutToShow, this, [this, lektorat] { lektorat->setEnabled(m_model.canLektorat()); });
     more->setMenu(menu);
     return more;
 }
