@@ -18,7 +18,7 @@ QList<SpeechSpan> spansOf(const QList<Fassung::Row>& rows)
     return spans;
 }
 
-FassungRender::Sources sourcesOf(const Assembly::Input& input, const Assembly& assembly)
+FassungRender::Sources sourcesOf(const Assembly::Input& input, const Assembly& assembly, const QList<HeadRun>& heads)
 {
     FassungRender::Sources sources{.film = input.film, .filmVolume = 0, .length = input.voice.length};
     if (assembly.voice)
@@ -28,6 +28,10 @@ FassungRender::Sources sourcesOf(const Assembly::Input& input, const Assembly& a
     if (const QString file = input.bed.path(input.voice.recordingsFolder); !file.isEmpty()) {
         const QList<SpeechSpan> speech = assembly.voice ? spansOf(assembly.rows) : QList<SpeechSpan>();
         sources.music = {file, input.bed.level(), input.bed.ramps(speech, input.musicLength)};
+    }
+    if (input.head) {
+        sources.heads = heads;
+        sources.layout = *input.head;
     }
     return sources;
 }
@@ -54,7 +58,7 @@ Assembly Assembly::run(const Input& input, VoiceAssembler& assembler, const std:
     assembly.voiceFileIsStale = !assembly.voice && QFileInfo::exists(Fassung::voiceFile(input.voice.recordingsFolder));
     for (const VoicePiece& piece : outcome.pieces)
         assembly.takeFiles.append(piece.file);
-    const Result<FassungRender::Built> built = FassungRender::build(sourcesOf(input, assembly));
+    const Result<FassungRender::Built> built = FassungRender::build(sourcesOf(input, assembly, heads));
     if (built)
         assembly.built = *built;
 

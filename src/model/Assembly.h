@@ -16,6 +16,7 @@ struct Assembly {
         MusicBed bed;
         double musicLength = 0;
         std::optional<HeadLayout> head; ///< Absent when the head image is switched off.
+        bool movieUnfinished = false;   ///< The camera's last movie is not there yet, so its end calls for another run.
 
         bool operator==(const Input&) const = default;
     };

@@ -40,7 +40,8 @@ Assembly::Input FassungModel::inputOf(const PrompterModel& model) const
             .filmSound = filmSound() && !model.videoMuted(),
             .bed = bed(),
             .musicLength = model.videoDuration() > 0 ? model.videoDuration() : model.length(),
-            .head = withHead() ? std::optional(HeadLayout()) : std::nullopt};
+            .head = withHead() ? std::optional(model.camera.head()) : std::nullopt,
+            .movieUnfinished = model.camera.state() == CameraRecorder::State::recording};
 }
 
 void FassungModel::refresh(const PrompterModel& model)

@@ -15,6 +15,7 @@ constexpr double retakeTail = 0.5;
 constexpr double filmEndTolerance = 0.3;
 
 constexpr std::chrono::milliseconds retryDelay(300);
+constexpr int attemptsForCamera = 10;
 
 } // namespace
 
@@ -39,7 +40,8 @@ void PrompterModel::retakeSection(qsizetype index, int attempt)
         resumeListening = resumeListening && !recorder.isOff();
         return;
     }
-    if (recorder.isOff()) {
+    const bool waitsForCamera = camera.state() == CameraRecorder::State::recording && attempt < attemptsForCamera;
+    if (recorder.isOff() && !waitsForCamera) {
         startRetake(index);
         return;
     }
@@ -79,7 +81,7 @@ void PrompterModel::retakeFromListening(const Fassung::Row& row)
 
 void PrompterModel::checkRetakeEnd()
 {
-    if (!retakeEnd)
+    if (!retakeEnd || camera.starting())
         return;
     if (recorder.isOff()) {
         retakeEnd.reset();

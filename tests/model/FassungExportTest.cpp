@@ -1,3 +1,4 @@
+#include "base/Paths.h"
 #include "support/ListeningFixture.h"
 #include "support/TestMedia.h"
 
@@ -61,6 +62,31 @@ TEST_F(FassungExport, TheFilmsOwnSoundIsQuietUnderAVoiceAndGoneWhenMuted)
     EXPECT_NEAR(filmVolume(), 0.25, 0.02);
     model.videoMuted = true;
     EXPECT_NEAR(filmVolume(), 0, 0.02);
+}
+
+TEST_F(FassungExport, TheHeadImageFollowsItsSwitchAndItsLayout)
+{
+    constexpr QRgb headColour = qRgb(30, 60, 220);
+    writeTakes();
+    const QString movie = media::writeFilm(recordings + "/Kamera 2025-03-14 10-00-00.mov", {.colour = headColour});
+    const CameraTake sidecar{fileNameOf(movie), {{0, 0, 2}}, {{2025, 3, 14}, {10, 0, 9}}};
+    ASSERT_TRUE(succeeded(sidecar.save(movie)));
+    const auto showsHead = [this] {
+        EXPECT_TRUE(finished());
+        exportedSound();
+        const QImage picture = media::pictureOf(folder / "Fassung.mp4", 1);
+        const QRectF head = model.camera.head().rect(picture.size());
+        const QPointF lowerHalf = head.center() + QPointF(0, head.height() / 4);
+        return media::distance(picture.pixelColor(lowerHalf.toPoint()), headColour) < 30;
+    };
+    ASSERT_TRUE(listen());
+    model.camera.head = HeadLayout{.corner = HeadCorner::obenLinks};
+    EXPECT_TRUE(showsHead());
+    EXPECT_EQ(panels.requests.last().message, "Film mit deiner Stimme und Kopfbild, so wie du ihn hier siehst.");
+
+    fassung.withHead = false;
+    EXPECT_FALSE(showsHead());
+    EXPECT_TRUE(fassung.hasHead());
 }
 
 TEST_F(FassungExport, NeverReplacesWhatItIsMadeOf)

@@ -77,6 +77,41 @@ TEST_F(Retakes, FirstEndTheRunningRecording)
     EXPECT_EQ(model.retakeEnd, 16.5);
 }
 
+TEST_F(Retakes, WaitForTheCameraToFinishItsMovieButNotForEver)
+{
+    model.camera.enabled = true;
+    model.toggleRecording();
+    emit camera.opened();
+    emit camera.movieStarted(hostClock.now());
+    model.toggleRecording();
+
+    model.retakeSection(1);
+    EXPECT_TRUE(model.recorder.isOff());
+    ASSERT_TRUE(waitUntil([this] { return model.recorder.isOn(); }));
+    advance(0.1);
+    EXPECT_EQ(model.retakeEnd, 10.5);
+}
+
+TEST_F(Retakes, OfAFreeTakeReplacesItAndReturnsToListening)
+{
+    model.mode = PrompterMode::frei;
+    const auto speak = [this](double seconds) {
+        advance(seconds);
+        model.spaceBar();
+        model.recorder.finishWrites();
+    };
+    model.seek(3);
+    model.spaceBar();
+    speak(2);
+    ASSERT_TRUE(listen());
+
+    model.retakeFromListening(fassung.rows().at(0));
+    speak(1);
+    ASSERT_TRUE(waitUntil([this] { return model.listening(); }) && finished());
+    ASSERT_EQ(fassung.rows().size(), 1);
+    EXPECT_NEAR(fassung.rows()[0].ende, 4, 0.05);
+}
+
 TEST_F(Retakes, AMicrophoneThatFailsToStartLeavesNothingPending)
 {
     ASSERT_TRUE(listen());

@@ -51,6 +51,9 @@ QLayout* FassungRow::buildText()
 {
     m_title = new Label({}, {.font = Typo::columnHead(), .fit = Fit::elideEnd});
     m_text = new Label({}, {.fit = Fit::wrap, .alignment = Qt::AlignLeft | Qt::AlignTop});
+    // Title and first line sit on the baselines of the time and the pencil beside them.
+    m_title->setFixedHeight(m_time->sizeHint().height());
+    m_text->setContentsMargins(0, (ControlHeight::small - m_text->fontMetrics().height()) / 2, 0, 0);
     setHelp(m_text, "Doppelklick: Text korrigieren");
     Button* const pencil = iconButton(
         "Text ändern", Icon::pencil, [this] { beginEditing(); }, "Text korrigieren; die Aufnahme bleibt, wie sie ist",
@@ -59,7 +62,7 @@ QLayout* FassungRow::buildText()
     pencil->setFocusPolicy(Qt::NoFocus);
 
     m_reading = boxed(row({growing(m_text), {pencil, Qt::AlignTop}}));
-    m_textColumn = column({m_title, m_reading, Stretch{}}, Space::xs);
+    m_textColumn = column({m_title, m_reading, Stretch{}}, 0);
     return m_textColumn;
 }
 
