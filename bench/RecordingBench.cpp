@@ -68,6 +68,7 @@ const Benchmark longTake("recording-tick", [] {
     }
     reportAtMost("tick in the first minute, 99th percentile", percentile(first, 0.99), 0.2, "ms");
     reportAtMost("tick in the thirtieth minute, 99th percentile", percentile(last, 0.99), 0.2, "ms");
+    report("tick in the thirtieth minute, median", median(last), "ms");
     report("thirtieth minute against the first, median", median(last) / median(first), "x");
     report("slowest tick of all", slowest, "ms");
     report("stopping, on the main thread", millisecondsFor([&] { rig.recorder.stop(); }), "ms");

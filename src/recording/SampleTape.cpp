@@ -6,7 +6,9 @@ namespace velisto {
 
 namespace {
 
-constexpr size_t blockSize = 16384;
+/// Large enough that asking the system for memory is rare. The unused end of a block is never touched, so it costs
+/// nothing.
+constexpr size_t blockSize = 1 << 19;
 
 } // namespace
 

@@ -200,11 +200,11 @@ TEST(RecordingCore, SurvivesFilmTimesThatNoFilmHas)
 
 TEST(SampleTape, BehavesLikeAnArrayAcrossBlocksAndGaps)
 {
-    std::vector<float> ramp(40000);
+    std::vector<float> ramp(1200000);
     std::iota(ramp.begin(), ramp.end(), 1.0F);
     SampleTape tape;
     std::vector<float> expected;
-    for (const qint64 size : {100, 20000, 90000, 70000, 16484, 0}) {
+    for (const qint64 size : {100, 600000, 2000000, 1900000, 524388, 0}) {
         tape.resize(size);
         tape.append(ramp);
         expected.resize(size);
