@@ -180,6 +180,13 @@ QUrl appending(QUrl base, const QString& path)
     return base;
 }
 
+bool isSameOrigin(const QUrl& first, const QUrl& second)
+{
+    const int usualPort = first.scheme() == "https" ? 443 : 80;
+    return first.isValid() && first.scheme() == second.scheme() && first.host() == second.host()
+           && first.port(usualPort) == second.port(usualPort);
+}
+
 Result<Response> send(const Request& request, const std::stop_token& stop)
 {
     return Exchange(request, nullptr, {}).run(stop);

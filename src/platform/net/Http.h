@@ -44,6 +44,9 @@ struct Response {
 /// `base` with `path` appended to its own path.
 QUrl appending(QUrl base, const QString& path);
 
+/// Scheme, host and port agree.
+bool isSameOrigin(const QUrl& first, const QUrl& second);
+
 /// A whole answer of any status. It fails only when none arrived; `timeout` bounds the whole exchange.
 Result<Response> send(const Request& request, const std::stop_token& stop);
 
