@@ -11,6 +11,7 @@ namespace {
 
 constexpr int rowPadding = 6;
 constexpr int fieldWidth = 260;
+constexpr int readoutWidth = 52;
 
 /// Draws a line between each two rows that are shown.
 class RowsCard : public Card {
@@ -69,6 +70,20 @@ QWidget* FormSection::addRow(LayoutItem content)
     QWidget* box = boxed(line);
     m_card->layout()->addWidget(box);
     return box;
+}
+
+QWidget* FormSection::addSlider(const QString& title, QWidget* slider, Label* readout)
+{
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    readout->setFixedWidth(readoutWidth);
+    slider->setFixedWidth(fieldWidth - Space::s - readoutWidth);
+    return addRow(title, row({slider, readout}));
+}
+
+void FormSection::addFooter(QWidget* footer)
+{
+    footer->setContentsMargins(m_footer->contentsMargins());
+    layout()->addWidget(footer);
 }
 
 Form::Form()

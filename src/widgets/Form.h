@@ -19,6 +19,11 @@ public:
     QWidget* addRow(const QString& title, LayoutItem content);
     /// Content over the whole width.
     QWidget* addRow(LayoutItem content);
+    /// The slider keeps its place while the text of its `readout` changes.
+    QWidget* addSlider(const QString& title, QWidget* slider, Label* readout);
+
+    /// For a footer that is more than a text.
+    void addFooter(QWidget* footer);
 
     void setHeader(const QString& text) { m_header->showText(text); }
     void setFooter(const QString& text) { m_footer->showText(text); }

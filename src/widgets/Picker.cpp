@@ -6,6 +6,16 @@
 
 namespace velisto {
 
+QList<Picker::Entry> Picker::entriesOf(const QStringList& names, const std::optional<Entry>& placeholder)
+{
+    if (names.isEmpty() && placeholder)
+        return {*placeholder};
+    QList<Entry> entries;
+    for (const QString& name : names)
+        entries.append({name, name});
+    return entries;
+}
+
 Picker::Picker(const QString& title, const QList<Entry>& entries)
 {
     setAccessibleName(title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RawValue.h"
+
 #include <QComboBox>
 
 namespace velisto {
@@ -17,6 +19,19 @@ public:
         static Entry divider() { return {.isDivider = true}; }
         bool operator==(const Entry&) const = default;
     };
+
+    /// Each name is title and value. Without names there is only the `placeholder`, if one is given.
+    static QList<Entry> entriesOf(const QStringList& names, const std::optional<Entry>& placeholder = {});
+
+    /// Every case, in their order.
+    template <RawRepresentable Enum>
+    static QList<Entry> entriesOf(QString (*title)(Enum))
+    {
+        QList<Entry> entries;
+        for (const Enum value : allCases<Enum>())
+            entries.append({title(value), QVariant::fromValue(value)});
+        return entries;
+    }
 
     explicit Picker(const QString& title, const QList<Entry>& entries = {});
 
