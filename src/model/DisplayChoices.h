@@ -14,6 +14,10 @@ inline constexpr double fontStep = 4;
 inline constexpr std::array rates{0.8, 0.9, 1.0, 1.1, 1.2};
 inline constexpr std::array opacities{1.0, 0.9, 0.8, 0.7, 0.6, 0.5};
 
+/// The help text of the controls for `hideFromCapture`, which are disabled.
+inline constexpr auto whyNotHiddenFromCapture =
+    "Unter X11 und Wayland kann ein Programm sein Fenster nicht vor Bildschirmaufnahmen verbergen.";
+
 /// The entry of `opacities` that stands for a stored value; of two that are equally near, the larger.
 double nearestOpacity(double opacity);
 

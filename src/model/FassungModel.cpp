@@ -39,7 +39,7 @@ Assembly::Input FassungModel::inputOf(const PrompterModel& model) const
             .film = model.videoURL(),
             .filmSound = filmSound() && !model.videoMuted(),
             .bed = bed(),
-            .musicLength = model.videoDuration() > 0 ? model.videoDuration() : model.length(),
+            .musicLength = model.musicLength(),
             .head = withHead() ? std::optional(model.camera.head()) : std::nullopt,
             .movieUnfinished = model.camera.state() == CameraRecorder::State::recording};
 }

@@ -74,6 +74,22 @@ public:
     /// Marks the row at `time`. For every tick while listening.
     void follow();
 
+    // The music (Music.cpp). The bed changes only in its file, and comes back through `refresh`.
+
+    using BedChange = std::function<void(MusicBed&)>;
+
+    Property<bool> generating{this};
+    Property<QString> musicStatus{this}; ///< The last step of the last generation.
+
+    void saveBed(const BedChange& change, const PrompterModel& model);
+    /// Asks for a sound file, copies it into the project and chooses it.
+    void importMusic(const PrompterModel& model);
+    /// Has a piece made after the model's `musicBrief`, and chooses it. Does nothing while one is being made.
+    void generateMusic(const PrompterModel& model);
+    void cancelMusic();
+    /// A new piece is on its way into the music folder.
+    bool isAddingMusic() const { return m_musicTask.isRunning() || m_musicImport.isRunning(); }
+
     // The exports (Exports.cpp)
 
     void exportVoice(const PrompterModel& model);
@@ -85,6 +101,8 @@ private:
     void publish(Assembly assembly);
     void load();
     Result<void> writeSectionText(const QString& text, const Row& row, PrompterModel& model);
+    void saveBedIn(const QString& recordingsFolder, const BedChange& change, const PrompterModel& model);
+    void useNewMusic(const QString& file, const PrompterModel& model);
     void showExport(const QString& line);
     void updateWorking();
 
@@ -97,6 +115,8 @@ private:
 
     VoiceAssembler m_assembler; ///< The worker's.
     Job m_assembling;
+    Job m_musicTask;
+    Job m_musicImport{Job::Policy::queued};
 };
 
 } // namespace velisto

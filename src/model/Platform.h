@@ -1,5 +1,7 @@
 #pragma once
 
+#include "music/MusicServices.h"
+
 namespace velisto {
 
 class Camera;
@@ -19,6 +21,7 @@ struct Platform {
     SecretStore& secrets;
     Microphones& microphones;
     Camera& camera;
+    MusicServices musicServices;
 };
 
 } // namespace velisto

@@ -2,6 +2,7 @@
 
 #include "base/Paths.h"
 #include "core/ProjectFile.h"
+#include "core/Snapshot.h"
 #include "model/DocumentActions.h"
 #include "platform/desktop/FileKind.h"
 #include "platform/desktop/Wording.h"
@@ -20,6 +21,11 @@ QString PrompterModel::recordingsFolder() const
     if (!fileURL().isEmpty())
         return folderOf(fileURL()) + "/Aufnahmen";
     return Recorder::defaultFolder();
+}
+
+bool PrompterModel::canChooseRecordingsFolder() const
+{
+    return recorder.isOff() && !lektorat();
 }
 
 bool PrompterModel::needsSetup() const
@@ -115,7 +121,7 @@ void PrompterModel::setRecent(const QStringList& folders)
 
 void PrompterModel::saveProjectFile()
 {
-    if (m_restoring || projectFolder().isEmpty())
+    if (m_restoring || projectFolder().isEmpty() || Snapshot::folder())
         return;
     if (withoutVideo())
         m_missingVideo.clear();
@@ -163,9 +169,9 @@ void PrompterModel::openVideo(const QString& file)
 
 bool PrompterModel::canMoveProjectFolder() const
 {
-    return recorder.isOff() && !recorder.isSaving() && !m_cutting.isRunning() && m_recognitions.isEmpty()
-           && !m_bookExport.isRunning() && !fassung.isExporting() && camera.state() != CameraRecorder::State::recording
-           && !headExporter.isRunning();
+    return recorder.isOff() && !recorder.isSaving() && !fassung.isAddingMusic() && !m_cutting.isRunning()
+           && m_recognitions.isEmpty() && !m_bookExport.isRunning() && !fassung.isExporting()
+           && camera.state() != CameraRecorder::State::recording && !headExporter.isRunning();
 }
 
 void PrompterModel::nameAfterVideo(const QString& video)

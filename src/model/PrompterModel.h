@@ -15,6 +15,7 @@
 #include "fassung/VoiceMonitor.h"
 #include "model/Exporter.h"
 #include "model/FassungModel.h"
+#include "model/MusicBrief.h"
 #include "model/Platform.h"
 #include "model/PlaybackClock.h"
 #include "model/RecognitionQueue.h"
@@ -266,6 +267,18 @@ public:
     void deleteTakeUndoably(QUuid id);
     void restoreTake(const FreeTake& take);
 
+    // Music (Music.cpp)
+
+    MusicBrief musicBrief{store};
+
+    /// The film's length, or that of the time axis without a film.
+    double musicLength() const;
+
+    // OBS (OBSLink.cpp)
+
+    /// Connects with the stored address and password, if the settings ask for that. For the start of the program.
+    void autoConnect();
+
     // Projects (Projects.cpp)
 
     Property<QString> projectFolder{this, {}, [this] { forgetLektorat(); }};
@@ -274,6 +287,7 @@ public:
     Property<QStringList> recent{this}; ///< Project folders, newest first.
 
     QString recordingsFolder() const;
+    bool canChooseRecordingsFolder() const;
     bool needsSetup() const;
 
     /// Opens a folder, or adds a script or a film to it if it is the open one. A folder that is gone and a script that
@@ -342,6 +356,9 @@ private:
     // FreeTakes.cpp
     RecognitionQueue::Host recognitionHost();
     void followCurrentTake();
+
+    // OBSLink.cpp
+    Job m_obsPassword;
 
     // Projects.cpp
     void restoreLastProject();

@@ -21,6 +21,7 @@ Platform ModelRig::platform()
         .secrets = secrets,
         .microphones = real.microphones ? *real.microphones : microphones,
         .camera = camera,
+        .musicServices = real.musicServices,
     };
 }
 

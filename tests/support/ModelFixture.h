@@ -17,6 +17,7 @@ struct RealParts {
     Speaker* speaker = nullptr;
     SpeechRecognizer* speech = nullptr;
     Microphones* microphones = nullptr;
+    MusicServices musicServices{.fal = {}, .elevenLabs = {}}; ///< Nowhere, until a test names its loopback servers.
 };
 
 /// A model on stand-ins, with settings of its own. Time stands still until `advance` moves it.

@@ -2,8 +2,10 @@
 
 #include "model/PrompterModel.h"
 #include "prompter/listen/FassungList.h"
+#include "prompter/music/MusicBar.h"
 #include "widgets/Bindings.h"
 #include "widgets/Button.h"
+#include "widgets/FoldingRow.h"
 #include "widgets/Label.h"
 #include "widgets/Layouts.h"
 #include "widgets/PlainText.h"
@@ -30,14 +32,14 @@ ListenStage::ListenStage(PrompterModel& model)
     setFocusPolicy(Qt::ClickFocus); // A click beside a text field ends the typing in it.
 
     // In a very low window the controls scroll away rather than cover each other. The status stays in view.
-    QBoxLayout* const head = padded(column({controls()}), Space::l, Space::m);
+    QBoxLayout* const head = padded(column({controls(), new MusicBar(model)}, Space::m), Space::l, Space::m);
     QWidget* const page = boxed(column({head, new Hairline, growing(new FassungList(model))}, 0));
     setLayout(column({growing(scrolling(page)), banner(), statusLine()}, 0));
     useStageScheme(this);
     observe({&model, &model.fassung}, this, [this] { refresh(); });
 }
 
-QLayout* ListenStage::controls()
+QWidget* ListenStage::controls()
 {
     m_filmSound = bound(new Toggle("Videoton leise darunter"), m_model.fassung.filmSound);
     m_withHead = bound(new Toggle("Mit Kopfbild"), m_model.fassung.withHead);
@@ -48,9 +50,8 @@ QLayout* ListenStage::controls()
                               {.role = ButtonRole::prominent,
                                .help = "Film mit Stimme, Musik und Kopfbild als MP4 speichern, so wie er hier läuft"},
                               [this] { m_model.fassung.exportFilm(m_model); });
-    m_controls =
-        row({row({m_filmSound, m_withHead, Stretch{}}, Space::l), row({Stretch{}, m_exportVoice, m_exportFilm})});
-    return m_controls;
+    return new FoldingRow(row({m_filmSound, m_withHead, Stretch{}}, Space::l),
+                          row({Stretch{}, m_exportVoice, m_exportFilm}));
 }
 
 QWidget* ListenStage::banner()
@@ -77,7 +78,6 @@ void ListenStage::refresh()
     m_withHead->setVisible(fassung.hasHead());
     m_exportVoice->setEnabled(fassung.hasVoice() && !fassung.working());
     m_exportFilm->setEnabled(fassung.hasPicture() && m_exportVoice->isEnabled());
-    fitControls();
 
     const QString blocker = m_model.retakeBlocker();
     m_blocker->setText("Neu aufnehmen geht gerade nicht: " + blocker);
@@ -86,19 +86,6 @@ void ListenStage::refresh()
     m_status->setText(fassung.status());
     m_spinner->setVisible(fassung.working());
     m_statusLine->setVisible(!fassung.status().isEmpty());
-}
-
-void ListenStage::resizeEvent(QResizeEvent*)
-{
-    fitControls();
-}
-
-/// The buttons go below the switches when one line cannot hold both.
-void ListenStage::fitControls()
-{
-    const int needed = m_controls->itemAt(0)->sizeHint().width() + m_controls->itemAt(1)->sizeHint().width();
-    const bool fits = needed + 4 * Space::l <= width();
-    m_controls->setDirection(fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 } // namespace velisto

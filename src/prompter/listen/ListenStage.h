@@ -2,8 +2,6 @@
 
 #include "widgets/Shapes.h"
 
-class QBoxLayout;
-
 namespace velisto {
 
 class Button;
@@ -19,19 +17,14 @@ class ListenStage : public Surface {
 public:
     explicit ListenStage(PrompterModel& model);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    QLayout* controls();
+    QWidget* controls();
     QWidget* banner();
     QWidget* statusLine();
     void refresh();
-    void fitControls();
 
     PrompterModel& m_model;
 
-    QBoxLayout* m_controls = nullptr;
     Toggle* m_filmSound = nullptr;
     Toggle* m_withHead = nullptr;
     Button* m_exportVoice = nullptr;
