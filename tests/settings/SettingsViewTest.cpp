@@ -1,0 +1,130 @@
+#include "settings/SettingsView.h"
+
+#include "support/LoopbackOBS.h"
+#include "support/LoopbackOllama.h"
+#include "support/ModelFixture.h"
+#include "support/Views.h"
+#include "widgets/Slider.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace velisto {
+
+using testing::Contains;
+using testing::Not;
+
+class SettingsWindow : public ModelFixture {
+public:
+    SettingsWindow() { model.ollamaURL = ollama.url().toString(); }
+
+    void open(const QString& tab)
+    {
+        showView(view);
+        click(view, tab);
+    }
+
+    void type(const QString& field, const QString& text)
+    {
+        auto& edit = named<QLineEdit>(view, field);
+        edit.selectAll();
+        QTest::keyClicks(&edit, text);
+    }
+
+    LoopbackOllama ollama;
+    SettingsView view{model};
+};
+
+TEST_F(SettingsWindow, FollowsTheHeightOfItsTabAndOpensWithoutAFocusedField)
+{
+    open("Bühne");
+    settle();
+    const QSize stage = view.size();
+    EXPECT_EQ(store.read<QString>("settingsTab"), "buehne");
+
+    click(view, "KI");
+    named<QLineEdit>(view, "Adresse").setFocus();
+    EXPECT_EQ(view.width(), 500);
+    EXPECT_GT(view.height(), stage.height());
+
+    view.close();
+    view.show();
+    EXPECT_EQ(view.focusWidget(), &view);
+    click(view, "Bühne");
+    settle();
+    EXPECT_EQ(view.size(), stage);
+}
+
+TEST_F(SettingsWindow, ChoosingACornerDropsTheHeadsOwnPlace)
+{
+    model.camera.head = {.shape = HeadShape::hochformat, .x = 0.3, .y = 0.6};
+    open("Aufnahme");
+    EXPECT_EQ(named<QComboBox>(view, "Stelle").currentText(), "Eigene Stelle");
+
+    choose(view, "Stelle", "Oben links");
+    QTest::keyClick(&named<Slider>(view, "Größe des Kopfbilds"), Qt::Key_End);
+    EXPECT_EQ(model.camera.head(), (HeadLayout{HeadShape::hochformat, HeadCorner::obenLinks, 0.9}));
+    EXPECT_THAT(shownTexts(view), Contains("90 %"));
+}
+
+TEST_F(SettingsWindow, NothingCanBeSwappedUnderAnOpenEditorOrLektorat)
+{
+    openProjectWith(sampleScript());
+    model.beginEditing();
+    open("Allgemein");
+    EXPECT_FALSE(named(view, "Anderen Sprechertext wählen …").isEnabled());
+
+    model.endEditing();
+    model.lektorat = LektoratSession();
+    click(view, "Aufnahme");
+    EXPECT_FALSE(named(view, "Ordner wählen …").isEnabled());
+}
+
+TEST_F(SettingsWindow, ThePasswordIsWrittenOnlyWhenChangedAndConnectsEvenIfThatFails)
+{
+    LoopbackOBS obs;
+    obs.wantsPassword = true;
+    open("OBS");
+    secrets.secrets[Keychain::obsAccount] = "war nicht lesbar";
+    type("Adresse", "127.0.0.1");
+    type("Port", QString::number(obs.port()));
+
+    click(view, "Verbinden");
+    ASSERT_TRUE(waitUntil([&] { return model.obs.state().kind == OBSClient::State::failed; }));
+    EXPECT_EQ(secrets.secrets[Keychain::obsAccount], "war nicht lesbar");
+
+    secrets.refusesChanges = true;
+    type("Passwort", LoopbackOBS::password);
+    click(view, "Verbinden");
+    ASSERT_TRUE(waitUntil([&] { return !model.obs.inputs().isEmpty(); }));
+    EXPECT_THAT(shownTexts(view), testing::IsSupersetOf({"Mit OBS verbunden", "Der Schlüsselbund ist gesperrt."}));
+    EXPECT_EQ(named<QComboBox>(view, "Medienquelle").currentText(), "Film");
+
+    secrets.refusesChanges = false;
+    click(view, "Neu verbinden");
+    EXPECT_EQ(secrets.secrets[Keychain::obsAccount], LoopbackOBS::password);
+}
+
+TEST_F(SettingsWindow, AKeyCountsAsSavedOnlyWhenTheKeyringHasIt)
+{
+    open("KI");
+    ASSERT_TRUE(waitUntil([&] { return model.ollamaModel() == LoopbackOllama::model; }));
+    choose(view, "KI", "Claude (Anthropic API)");
+
+    secrets.refusesChanges = true;
+    type("API-Schlüssel", "sk-geheim");
+    click(view, "Im Schlüsselbund speichern");
+    EXPECT_THAT(shownTexts(view),
+                testing::AllOf(Contains("Der Schlüsselbund ist gesperrt."), Not(Contains("gespeichert"))));
+
+    secrets.refusesChanges = false;
+    click(view, "Im Schlüsselbund speichern");
+    EXPECT_THAT(shownTexts(view), Contains("gespeichert"));
+    EXPECT_EQ(secrets.secrets[Keychain::anthropicAccount], "sk-geheim");
+    EXPECT_EQ(named<QLineEdit>(view, "API-Schlüssel").text(), "");
+
+    click(view, "Schlüssel löschen");
+    EXPECT_TRUE(secrets.secrets.isEmpty());
+}
+
+} // namespace velisto
