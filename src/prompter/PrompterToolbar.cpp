@@ -1,6 +1,7 @@
 #include "prompter/PrompterToolbar.h"
 
 #include "platform/desktop/Wording.h"
+#include "prompter/menus/DisplayItems.h"
 #include "prompter/recording/RecordButton.h"
 #include "widgets/Bindings.h"
 #include "widgets/Layouts.h"
@@ -74,11 +75,9 @@ Button* PrompterToolbar::makeDisplayMenu()
     Button* button = iconButton("Darstellung", Icon::textSize, {},
                                 localWording("Schrift, Spiegeln, Tempo, Schwebend und Deckkraft (⌘+, ⌘−)"));
     auto* menu = new QMenu(button);
+    DisplayItems::addTo(menu, m_model, false);
     menu->addSeparator();
-    QAction* timeline = menu->addAction({}, this, [this] { m_model.showBar.toggle(); });
-    observe({&m_model}, timeline, [this, timeline] {
-        timeline->setText(m_model.showBar() ? "Zeitleiste ausblenden" : "Zeitleiste einblenden");
-    });
+    DisplayItems::addTimelineTo(menu, m_model, false);
     button->setMenu(menu);
     return button;
 }
