@@ -2,7 +2,11 @@
 
 #include "app/PrompterHotKeys.h"
 #include "core/Snapshot.h"
+#include "prompter/menus/PrompterCommands.h"
+#include "settings/SettingsView.h"
+#include "snapshot/SnapshotRun.h"
 #include "widgets/Theme.h"
+#include "widgets/WindowFront.h"
 
 #include <QApplication>
 
@@ -33,13 +37,30 @@ VelistoApp::VelistoApp()
                 [this] { setScheme(m_appearance.dark() ? Scheme::dark : Scheme::light); });
     observe({&m_appearance}, &m_appearance, [this] { motionPreference().reduced = m_appearance.reduceMotion(); });
     QObject::connect(&m_prompter, &PrompterView::closed, quit);
+    m_prompter.setMenuBar(new PrompterCommands(m_model, {.openPrompter = WindowFront::bringPrompterFront,
+                                                         .openVideo = [this] { m_video.open(); },
+                                                         .openSettings = [this] { openSettings(); },
+                                                         .quit = quit}));
 }
 
 int VelistoApp::run()
 {
     m_prompter.show();
-    const HotKeys hotKeys(Snapshot::folder() ? QList<HotKey>() : prompterHotKeys(m_model));
+    if (Snapshot::folder())
+        return Snapshot::run(m_model, m_prompter, [this]() -> QWidget& { return openSettings(); });
+    const HotKeys hotKeys(prompterHotKeys(m_model));
+    m_model.autoConnect();
     return QApplication::exec();
+}
+
+QWidget& VelistoApp::openSettings()
+{
+    if (!m_settings)
+        m_settings = new SettingsView(m_model, &m_prompter);
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+    return *m_settings;
 }
 
 } // namespace velisto

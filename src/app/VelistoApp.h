@@ -23,6 +23,8 @@ public:
     int run();
 
 private:
+    QWidget& openSettings();
+
     QuitRequests m_quitRequests;
     Appearance m_appearance;
     SettingsStore m_store;
@@ -48,6 +50,7 @@ private:
 
     PrompterView m_prompter{m_model};
     VideoWindow m_video{m_model};
+    QWidget* m_settings = nullptr; ///< Made when it is first opened; a child of the main window, to stay above it.
 };
 
 } // namespace velisto
