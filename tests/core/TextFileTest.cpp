@@ -42,6 +42,13 @@ TEST(TextFile, ReadsRtfByItsExtensionAlsoInABundle)
     EXPECT_EQ(readText(folder / "b.rtfd"), "Im Ordner");
 }
 
+TEST(Rtf, ReadsWhatLibreOfficeWrites)
+{
+    // The document also has a page header, a footnote and a link.
+    EXPECT_EQ(readText(fixture("word-processor.rtf")),
+              "# Größe\n„Grüße“ – für 5 € aus Łódź 🎬\n\nEin Verweis\nund {mehr} …\n");
+}
+
 TEST(Rtf, GivesTheCharactersOfTheBody)
 {
     const std::pair<const char*, QString> cases[] = {
