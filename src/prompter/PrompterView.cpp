@@ -138,7 +138,7 @@ void PrompterView::refreshWindow()
 {
     setPlainWindowTitle(this, m_model.windowTitle());
     setWindowOpacity(m_model.busy() ? 1 : clamped(m_model.opacity(), faintest, 1));
-    if (isVisible() && std::exchange(m_floats, m_model.floating()) != m_model.floating())
+    if (windowHandle())
         setFloating(*windowHandle(), m_model.floating());
 }
 
@@ -157,7 +157,8 @@ void PrompterView::closeEvent(QCloseEvent* event)
 void PrompterView::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    refreshWindow();
+    // The window reaches the screen only after this event.
+    QMetaObject::invokeMethod(this, &PrompterView::refreshWindow, Qt::QueuedConnection);
 }
 
 void PrompterView::mousePressEvent(QMouseEvent* event)

@@ -52,7 +52,6 @@ private:
     ViewSlot* m_takes;
     QSplitter* m_inspector = nullptr;
 
-    std::optional<bool> m_floats;       ///< What the window manager was told last.
     std::optional<QPointF> m_grabbedAt; ///< Where the background was pressed, until that becomes a drag.
 };
 

@@ -38,24 +38,15 @@ void setOnAllDesktops(xcb_connection_t* connection, const QWindow& window, bool 
     const auto tree = ownedReply(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
     if (!tree)
         return;
-    const xcb_atom_t hint = atom(connection, "_NET_WM_DESKTOP");
-    const uint32_t desktop = onAll ? allDesktops : currentDesktop(connection, tree->root);
-
-    // The window manager reads the hint when a window appears, and has to be asked from then on.
-    if (window.isVisible()) {
-        xcb_client_message_event_t message = {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = bitsPerValue;
-        message.window = id;
-        message.type = hint;
-        message.data.data32[0] = desktop;
-        message.data.data32[1] = askedByApplication;
-        xcb_send_event(connection, 0, tree->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&message));
-    } else {
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, hint, XCB_ATOM_CARDINAL, bitsPerValue, 1, &desktop);
-    }
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = bitsPerValue;
+    message.window = id;
+    message.type = atom(connection, "_NET_WM_DESKTOP");
+    message.data.data32[0] = onAll ? allDesktops : currentDesktop(connection, tree->root);
+    message.data.data32[1] = askedByApplication;
+    xcb_send_event(connection, 0, tree->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 }
 
@@ -63,7 +54,7 @@ void setOnAllDesktops(xcb_connection_t* connection, const QWindow& window, bool 
 
 void setFloating(QWindow& window, bool floating)
 {
-    if (window.flags().testFlag(Qt::WindowStaysOnTopHint) == floating)
+    if (!window.isVisible() || window.flags().testFlag(Qt::WindowStaysOnTopHint) == floating)
         return;
     window.setFlag(Qt::WindowStaysOnTopHint, floating);
     if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())

@@ -1,0 +1,31 @@
+#include "support/RunningProgram.h"
+
+namespace velisto {
+namespace {
+
+TEST(OnTheDesktop, HotKeysActWhileAnotherProgramHasTheKeyboard)
+{
+    const RunningProgram program({.settings = {{"fontSize", 104}}});
+    Service otherProgram;
+    otherProgram.launch("xev", {"-event", "keyboard"});
+    runTool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "Event Tester", "windowactivate", "--sync"});
+
+    for (const auto& [keys, size] : {std::pair{"ctrl+alt+Up", 108}, {"ctrl+alt+Up", 110}, {"ctrl+alt+Down", 106}}) {
+        program.press(keys);
+        ASSERT_TRUE(waitUntil([size = size] { return RunningProgram::setting("fontSize").toInt() == size; })) << size;
+    }
+    EXPECT_EQ(program.activeTitle(), "Event Tester");
+}
+
+TEST(OnTheDesktop, TheWindowFloatsOnAllDesktopsAndIsTranslucent)
+{
+    const RunningProgram program({.settings = {{"floatOnTop", true}, {"windowOpacity", 0.5}}});
+    const QString window = runTool("xdotool", {"getactivewindow"}).trimmed();
+    const auto has = [&](const QByteArray& hint) { return runTool("xprop", {"-id", window}).contains(hint); };
+
+    EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE") && has("_NET_WM_DESKTOP(CARDINAL) = 4294967295"); }));
+    EXPECT_TRUE(has("_NET_WM_WINDOW_OPACITY(CARDINAL) = 21"));
+}
+
+} // namespace
+} // namespace velisto
