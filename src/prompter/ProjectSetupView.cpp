@@ -12,11 +12,14 @@
 #include "widgets/Layouts.h"
 #include "widgets/Theme.h"
 
+#include <QTimer>
+
 namespace velisto {
 
 namespace {
 
 constexpr int widest = 720;
+constexpr int lowStage = 300; ///< Below this height the screen closes up.
 
 QString hint(const PrompterModel& model)
 {
@@ -59,9 +62,9 @@ ProjectSetupView::ProjectSetupView(PrompterModel& model)
 {
     useStageScheme(this);
     auto* heading = new Label("Projekt einrichten", {.font = Typo::title2(QFont::Bold), .tone = Stage::text});
-    QBoxLayout* content =
-        column({column({heading, m_hint}, Space::xs), m_video, m_script, {m_goOn, Qt::AlignRight}}, Space::l);
-    setLayout(column({centered(padded(content, Space::xl), widest)}));
+    m_content = column({column({heading, m_hint}, Space::xs), m_video, m_script, {m_goOn, Qt::AlignRight}}, Space::l);
+    m_scroller = centered(m_content, widest);
+    setLayout(column({m_scroller}));
     observe({&model}, this, [this] { refresh(); });
 }
 
@@ -108,6 +111,26 @@ void ProjectSetupView::refresh()
     m_removeScript->setVisible(!m_model.fileURL().isEmpty());
     m_script->setState(scriptValue(m_model), hasScript);
     m_goOn->setVisible(!hasVideo && hasScript);
+
+    QWidget* nextStep = hasVideo ? m_script : m_video;
+    if (std::exchange(m_nextStep, nextStep) != nextStep)
+        showNextStep();
+}
+
+void ProjectSetupView::resizeEvent(QResizeEvent*)
+{
+    const bool compact = height() < lowStage;
+    padded(m_content, Space::xl, compact ? Space::s : Space::xl)->setSpacing(compact ? Space::s : Space::l);
+    m_video->setCompact(compact);
+    m_script->setCompact(compact);
+    showNextStep();
+}
+
+/// The film takes much of a small window, and must not push what is still to do out of it.
+void ProjectSetupView::showNextStep()
+{
+    // Once the rows have found their places.
+    QTimer::singleShot(0, this, [this] { m_scroller->ensureWidgetVisible(m_nextStep, 0, Space::s); });
 }
 
 } // namespace velisto

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
+class QScrollArea;
+
 namespace velisto {
 
 class Button;
@@ -16,10 +19,14 @@ class ProjectSetupView : public QWidget {
 public:
     explicit ProjectSetupView(PrompterModel& model);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     SetupRow* makeVideoRow();
     SetupRow* makeScriptRow();
     void refresh();
+    void showNextStep();
 
     PrompterModel& m_model;
     Label* m_hint;
@@ -30,6 +37,9 @@ private:
     SetupRow* m_video;
     SetupRow* m_script;
     Button* m_goOn;
+    QBoxLayout* m_content = nullptr;
+    QScrollArea* m_scroller = nullptr;
+    QWidget* m_nextStep = nullptr;
 };
 
 } // namespace velisto

@@ -38,6 +38,11 @@ void SetupRow::setState(const QString& value, bool done)
     arrange();
 }
 
+void SetupRow::setCompact(bool compact)
+{
+    padded(m_content, Space::l, compact ? Space::s : Space::l);
+}
+
 void SetupRow::resizeEvent(QResizeEvent*)
 {
     arrange();

@@ -18,6 +18,9 @@ public:
     /// Call it after showing or hiding actions.
     void setState(const QString& value, bool done);
 
+    /// With less room above and below, for a low stage.
+    void setCompact(bool compact);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -62,7 +62,9 @@ FilePanel::FilePanel(Purpose purpose, const PanelRequest& request, QWidget* pare
     setFileMode(saves ? AnyFile : foldersOnly ? Directory : ExistingFile);
     setSidebarUrls(usualPlaces() + sidebarUrls());
     layout()->setContentsMargins(Space::l, Space::m, Space::l, Space::l);
-    if (!m_kinds.isEmpty())
+    if (m_kinds.isEmpty())
+        hideKinds();
+    else
         setNameFilter(nameFilter(m_kinds));
     if (foldersOnly)
         setLabelText(FileName, "Ordner:");
@@ -80,6 +82,14 @@ FilePanel::FilePanel(Purpose purpose, const PanelRequest& request, QWidget* pare
     tidyFileList();
     moveButtonsBelow();
     resize(panelSize);
+}
+
+void FilePanel::hideKinds()
+{
+    for (const char* name : {"fileTypeLabel", "fileTypeCombo"}) {
+        if (auto* part = findChild<QWidget*>(name))
+            part->hide();
+    }
 }
 
 /// Qt's own widths cut off the names of the places and the dates.

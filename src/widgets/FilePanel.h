@@ -19,6 +19,7 @@ public:
     void accept() override;
 
 private:
+    void hideKinds();
     void tidyFileList();
     void moveButtonsBelow();
     void addMessage(const QString& message);
