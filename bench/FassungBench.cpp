@@ -23,14 +23,14 @@ QString takeName(int index)
 QString makeProject(const TestFolder& folder)
 {
     Script script;
-    Fassung::Choices choices;
+    QJsonObject choices;
     for (int i = 0; i < sectionCount; ++i) {
         script.append({QString("s%1").arg(i), i * 10 + 1.0, i * 10 + 9.0, "Die Kräne heben, was die Nacht brachte."});
         choices[script.last().szene] = takeName(i);
     }
     folder.write("Lang/sprechertext.json", compactJson(listToJson(script)));
     const QString recordings = folder / "Lang/Aufnahmen";
-    Fassung::saveChoices(choices, recordings).value();
+    folder.write("Lang/Aufnahmen/fassung.json", compactJson(choices));
     const QString first = recordings + '/' + takeName(0);
     runTool("sox", {"-n", "-r", "48000", "-b", "24", first, "synth", "600", "pinknoise", "tremolo", "0.1", "99"});
     for (int i = 1; i < takeCount; ++i)
