@@ -1,13 +1,9 @@
 #include "bench/Bench.h"
 
+#include "bench/Screening.h"
 #include "fassung/FassungRender.h"
-#include "platform/audio/PulseSpeaker.h"
 #include "platform/media/Ffmpeg.h"
-#include "platform/media/Player.h"
-#include "support/Services.h"
-#include "support/TestMedia.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 #include <set>
@@ -15,42 +11,6 @@
 namespace velisto::bench {
 
 namespace {
-
-constexpr int frameRate = 30;
-constexpr QSize fullHd{1920, 1080};
-
-/// Grain gives it the bit rate of a camera's film, about 10 Mbit/s.
-QString writeHdFilm(const TestFolder& folder, double seconds, int keyFrameDistance)
-{
-    return media::writeFilm(folder / "film.mp4",
-                            {.seconds = seconds,
-                             .size = fullHd,
-                             .filter = "noise=c0s=12:c0f=t",
-                             .codecs = {"-c:v", "libx264", "-preset", "veryfast", "-b:v", "10M", "-sc_threshold", "0",
-                                        "-g", QString::number(keyFrameDistance)}});
-}
-
-void awaitSignal(const Player& player, void (Player::*signal)())
-{
-    QEventLoop loop;
-    QObject::connect(&player, signal, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-/// A player on a real sound server that shows the first picture of a film at full size.
-struct Screening {
-    explicit Screening(const QString& film)
-    {
-        player.watch(&viewer, fullHd);
-        player.load(film);
-        awaitSignal(player, &Player::pictureChanged);
-    }
-
-    PrivateSoundServer server;
-    PulseSpeaker speaker;
-    Player player{speaker};
-    QObject viewer;
-};
 
 /// An exact seek with nothing but libavformat and libavcodec.
 class PlainSeeker {
