@@ -56,19 +56,22 @@ PrompterView::PrompterView(PrompterModel& model)
     // A click on the background ends the typing in a text field, and no control has the focus at first.
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
-    setCentralWidget(boxed(column({new PrompterToolbar(model), growing(makeInspector(makeStageColumn()))}, 0)));
+    setAttribute(Qt::WA_AlwaysShowToolTips); // It often floats beside the program that has the keyboard.
+    // The bars run below the take list too: beside it, the smallest window would leave them too little room.
+    QWidget* middle = makeInspector(makeStageSplit());
+    setCentralWidget(boxed(column({new PrompterToolbar(model), growing(middle), m_microphoneBar, m_timeline}, 0)));
     openDroppedFiles(*this, model);
     observe({&model}, this, [this] { refresh(); });
 }
 
-QWidget* PrompterView::makeStageColumn()
+QWidget* PrompterView::makeStageSplit()
 {
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_messageBar = new Surface(column({padded(row({m_message}), Space::l, Space::s), new Hairline}, 0),
                                faded(Palette::warning.in(Scheme::dark), 0.12));
     QWidget* stageArea = boxed(column({m_messageBar, growing(layers({m_stage, m_overlay, m_notice}))}, 0));
     m_split = new StageSplit(new StageVideo(m_model), stageArea);
-    return boxed(column({growing(m_split), m_microphoneBar, m_timeline}, 0));
+    return m_split;
 }
 
 QWidget* PrompterView::makeInspector(QWidget* content)

@@ -30,7 +30,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* makeStageColumn();
+    QWidget* makeStageSplit();
     QWidget* makeInspector(QWidget* content);
 
     void refresh();

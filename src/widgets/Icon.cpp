@@ -129,6 +129,8 @@ public:
 private:
     QColor colorFor(QIcon::Mode mode) const
     {
+        if (mode == QIcon::Selected)
+            return Palette::onRecord.in(QApplication::palette());
         return (mode == QIcon::Disabled ? Palette::disabled : m_tone).in(QApplication::palette());
     }
 

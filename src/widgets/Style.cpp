@@ -216,6 +216,9 @@ QIcon Style::standardIcon(StandardPixmap icon, const QStyleOption* option, const
         {SP_FileDialogDetailedView, {Icon::list, Palette::text}},
         {SP_ComputerIcon, {Icon::computer, Palette::secondary}},
         {SP_DirIcon, {Icon::folder, Palette::accent}},
+        {SP_DirHomeIcon, {Icon::folder, Palette::accent}},
+        {SP_DirClosedIcon, {Icon::folder, Palette::accent}},
+        {SP_DirOpenIcon, {Icon::folder, Palette::accent}},
         {SP_FileIcon, {Icon::file, Palette::secondary}},
     };
     const auto found = own.find(icon);
