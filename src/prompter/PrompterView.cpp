@@ -19,6 +19,7 @@
 #include "prompter/video/StageVideo.h"
 #include "widgets/Layouts.h"
 #include "widgets/PlainText.h"
+#include "widgets/Theme.h"
 #include "widgets/ViewSlot.h"
 
 #include <QApplication>
@@ -67,8 +68,8 @@ PrompterView::PrompterView(PrompterModel& model)
 QWidget* PrompterView::makeStageSplit()
 {
     m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_messageBar = new Surface(column({padded(row({m_message}), Space::l, Space::s), new Hairline}, 0),
-                               faded(Palette::warning.in(Scheme::dark), 0.12));
+    m_messageBar = new Surface(column({padded(row({m_message}), Space::l, Space::s), new Hairline}, 0), Stage::panel);
+    useStageScheme(m_messageBar);
     QWidget* stageArea = boxed(column({m_messageBar, growing(layers({m_stage, m_overlay, m_notice}))}, 0));
     m_split = new StageSplit(new StageVideo(m_model), stageArea);
     return m_split;

@@ -37,7 +37,7 @@ TEST_F(ReadingTest, TheFilmPlaysAndTheScriptScrollsUntilTheProgramIsEnded)
     ASSERT_TRUE(comesToShow(program, Qt::red));
     const QImage before = program.screenshot().copy(onStage);
 
-    program.press("space");
+    program.press("ctrl+alt+space");
 
     ASSERT_TRUE(comesToShow(program, Qt::green));
     EXPECT_NE(program.screenshot().copy(onStage), before);

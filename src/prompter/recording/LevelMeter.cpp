@@ -41,8 +41,9 @@ public:
 
 } // namespace
 
-LevelMeter::LevelMeter(const Recorder& recorder, int width)
+LevelMeter::LevelMeter(const Recorder& recorder, int width, Tone track)
     : m_recorder(recorder)
+    , m_track(track)
 {
     QAccessible::installFactory(AccessibleMeter::create);
     setAccessibleName("Pegel");
@@ -82,7 +83,7 @@ void LevelMeter::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_recorder.isOn() ? 1 : offOpacity);
-    paintBox(painter, rect(), radius, Stage::line);
+    paintBox(painter, rect(), radius, m_track.on(this));
     if (const double filled = m_fill.currentValue().toDouble() * width(); filled >= 1)
         paintBox(painter, QRectF(0, 0, filled, barHeight), radius, toneOf(level()).on(this));
     if (m_recorder.isOn() && m_recorder.meter.clipping()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Design.h"
+
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -12,7 +14,7 @@ class LevelMeter : public QWidget {
     Q_OBJECT
 
 public:
-    LevelMeter(const Recorder& recorder, int width);
+    LevelMeter(const Recorder& recorder, int width, Tone track = Stage::line);
 
     /// What a screen reader says of it.
     QString spokenValue() const;
@@ -25,6 +27,7 @@ private:
     void refresh();
 
     const Recorder& m_recorder;
+    Tone m_track;
     QVariantAnimation m_fill; ///< Glides to the level.
 };
 

@@ -21,7 +21,7 @@ RecordButton::RecordButton(PrompterModel& model)
     , m_repeat(iconButton(
           "Abschnitt wiederholen", Icon::repeat, [&model] { model.repeatSection(); },
           localWording("Verhaspelt? Den Abschnitt noch einmal sprechen, die Aufnahme läuft weiter (⌘⌫, ⌃⌥⌫)")))
-    , m_meter(new LevelMeter(model.recorder, meterWidth))
+    , m_meter(new LevelMeter(model.recorder, meterWidth, Palette::track))
 {
     m_record->setTint(Palette::record);
     // Otherwise it would slide under the pointer that has just started the recording and is about to stop it.
