@@ -23,9 +23,10 @@ void runBareEngine(const QString& model, const std::vector<SpeechPieces::Piece>&
     parakeet_log_set([](ggml_log_level, const char*, void*) {}, nullptr);
     parakeet_context* engine = parakeet_init_from_file_with_params(qUtf8Printable(model), {.use_gpu = false});
     parakeet_full_params options = parakeet_full_default_params(PARAKEET_SAMPLING_GREEDY);
-    options.n_threads = Inference::threadCount();
-    for (const SpeechPieces::Piece& piece : pieces)
+    for (const SpeechPieces::Piece& piece : pieces) {
+        options.n_threads = Inference::threadCount();
         parakeet_full(engine, options, piece.samples.data(), static_cast<int>(piece.samples.size()));
+    }
     parakeet_free(engine);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/inference/Inference.h"
 
+#include "base/Numbers.h"
+
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -10,6 +13,17 @@ namespace velisto::Inference {
 namespace {
 
 constexpr auto modelFolder = "velisto/models/";
+
+/// The tasks that want a core: at this moment or on the last minute's average, whichever is more.
+int busyCores()
+{
+    QFile load("/proc/loadavg"); // As in "0.42 0.30 0.25 2/344 26378".
+    if (!load.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArrayList fields = load.readAll().replace('/', ' ').split(' ');
+    const int othersRunning = fields.value(3).toInt() - 1;
+    return std::max(saturated<int>(fields.value(0).toDouble()), othersRunning);
+}
 
 } // namespace
 
@@ -36,7 +50,8 @@ QString userModelPath(const QString& name)
 int threadCount()
 {
     constexpr int mostThatHelp = 8; // Beyond that, the engines wait for memory.
-    return std::clamp(QThread::idealThreadCount() / 2, 1, mostThatHelp);
+    const int cores = QThread::idealThreadCount();
+    return std::clamp(std::min(cores / 2, cores - busyCores()), 1, mostThatHelp);
 }
 
 } // namespace velisto::Inference

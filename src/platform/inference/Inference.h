@@ -14,7 +14,8 @@ QString findModel(const QString& name);
 /// Where a downloaded model of that name belongs. The folder may not exist yet.
 QString userModelPath(const QString& name);
 
-/// How many threads an engine may use, so that cores are left for the window and the sound.
+/// How many threads an engine should use now: at most half the cores, and only those that are idle. Its threads spin
+/// while they wait for each other, so one thread too many makes it thirty times slower.
 int threadCount();
 
 } // namespace velisto::Inference

@@ -5,6 +5,7 @@
 #include "model/DisplayChoices.h"
 #include "model/PrompterModel.h"
 #include "platform/desktop/Wording.h"
+#include "prompter/recording/RecordingOverlay.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Layouts.h"
@@ -160,7 +161,8 @@ bool FreeStageView::fitText(int room)
 void FreeStageView::arrange()
 {
     const int top = arrangeNotices() + Space::s;
-    const int room = height() - top - Space::s;
+    const int forChip = m_model.recorder.isOff() ? 0 : RecordingOverlay::chipHeight + Space::m;
+    const int room = height() - top - Space::s - forChip;
     for (QWidget* part : QWidgetList{m_heading, m_time, m_button})
         part->adjustSize();
 
@@ -172,7 +174,7 @@ void FreeStageView::arrange()
 
     if (room < essentials + gap) {
         const int left = (width() - m_time->width() - Space::l - m_button->width()) / 2;
-        const int middle = std::min(top + room / 2, height() - m_button->height() / 2);
+        const int middle = std::min(top + std::max(room, m_button->height()) / 2, height() - m_button->height() / 2);
         m_time->move(left, middle - m_time->height() / 2);
         m_button->move(left + m_time->width() + Space::l, middle - m_button->height() / 2);
         return;
@@ -181,7 +183,7 @@ void FreeStageView::arrange()
     int total = 0;
     for (const auto& [part, below] : column)
         total += part->isHidden() ? 0 : part->height() + below;
-    int y = std::max(top, (height() - total) / 2);
+    int y = std::max(top, std::min((height() - total) / 2, top + room - total));
     for (const auto& [part, below] : column) {
         part->move((width() - part->width()) / 2, y);
         y += part->isHidden() ? 0 : part->height() + below;
