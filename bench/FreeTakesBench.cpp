@@ -7,6 +7,7 @@
 #include "support/ModelFixture.h"
 #include "support/Views.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 
@@ -117,7 +118,7 @@ const Benchmark takeList("free-list", [] {
     int step = 0;
     const auto resize = [&] {
         sidebar.resize(300 + ++step, 1000);
-        settle();
+        QCoreApplication::processEvents();
     };
     report("a step of dragging the column wider", medianMilliseconds(20, resize), "ms");
     const auto type = [&] {
