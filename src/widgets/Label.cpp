@@ -8,6 +8,30 @@
 
 namespace velisto {
 
+namespace {
+
+/// Where there is little room, it leaves out the picture rather than cut the text.
+class Illustrated : public QWidget {
+public:
+    Illustrated(QWidget* picture, QWidget* heading, QWidget* description)
+        : m_picture(picture)
+    {
+        setLayout(column({Stretch{}, {picture, Qt::AlignHCenter}, heading, description, Stretch{}}, Space::xs));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        constexpr int heightForPicture = 120;
+        m_picture->setVisible(height() >= heightForPicture);
+    }
+
+private:
+    QWidget* m_picture;
+};
+
+} // namespace
+
 Label::Label(const QString& text, const LabelLook& look)
     : m_look(look)
 {
@@ -141,8 +165,7 @@ EmptyState::EmptyState(Icon icon, const QString& title, const QString& descripti
     auto* heading =
         new Label(title, {.font = Typo::title3(QFont::DemiBold), .fit = Fit::wrap, .alignment = Qt::AlignCenter});
     auto* picture = new IconView(icon, Palette::disabled, Space::xxl);
-    setLayout(padded(column({Stretch{}, {picture, Qt::AlignHCenter}, heading, m_description, Stretch{}}, Space::xs),
-                     Space::xl, Space::xs));
+    setLayout(padded(column({new Illustrated(picture, heading, m_description)}), Space::l, Space::xs));
 }
 
 } // namespace velisto

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int scrollBarExtent = 12;
 constexpr int narrowestButton = 76;
+constexpr int menuTitlePadding = 10; // With more, the menus do not fit the smallest window.
 
 /// Qt pairs every element with one kind of option.
 template <typename Option>
@@ -126,7 +127,7 @@ QSize Style::sizeFromContents(ContentsType type, const QStyleOption* option, con
     case CT_MenuItem:
         return StyleParts::menuItemSize(as<QStyleOptionMenuItem>(option), contents);
     case CT_MenuBarItem:
-        return {contents.width() + Space::m, ControlHeight::small};
+        return {contents.width() + menuTitlePadding, ControlHeight::small};
     case CT_ItemViewItem:
         return QProxyStyle::sizeFromContents(type, option, contents, widget).expandedTo({0, ControlHeight::small});
     default:
@@ -170,10 +171,11 @@ int Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWi
     case PM_ToolTipLabelFrameWidth:
         return Space::xs + 1;
     case PM_MenuBarHMargin:
-        return Space::s;
+        return Space::xs;
     case PM_MenuBarVMargin:
-    case PM_MenuBarItemSpacing:
         return 2;
+    case PM_MenuBarItemSpacing:
+        return 0;
     case PM_LayoutHorizontalSpacing:
     case PM_LayoutVerticalSpacing:
         return Space::s;
