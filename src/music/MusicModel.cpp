@@ -50,7 +50,7 @@ QString accountOf(MusicProvider provider)
 
 QString keyHintOf(MusicProvider provider)
 {
-    return provider == MusicProvider::fal ? "aus fal > Dashboard > Keys" : "aus elevenlabs.io > Developers > API Keys";
+    return provider == MusicProvider::fal ? "aus fal > Dashboard > Keys" : "aus ElevenLabs > Developers > Keys";
 }
 
 QString labelOf(MusicModel model)

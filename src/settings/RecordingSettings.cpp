@@ -7,6 +7,7 @@
 #include "settings/PathLabel.h"
 #include "widgets/Bindings.h"
 #include "widgets/Button.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/MicrophonePicker.h"
 #include "widgets/PlainText.h"
 #include "widgets/Toggle.h"
@@ -27,9 +28,7 @@ RecordingSettings::RecordingSettings(PrompterModel& model)
                        "unter den Film.");
     voice->addControl(new MicrophonePicker(model.recorder));
     voice->addRow("Ordner", growing(folder));
-    // All three do not fit on one line.
-    voice->addRow(row({choose, reset, Stretch{}}));
-    voice->addRow(row({reveal, Stretch{}}));
+    voice->addRow(new FlowLayout({choose, reset, reveal}));
 
     addSection(new CameraSettings(model.camera));
 

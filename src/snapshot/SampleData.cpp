@@ -51,6 +51,7 @@ LektoratSession lektorat()
           "Nennt den Nutzen, ist aber länger."}},
         {"s03", {"Schon mittags ist alles verladen und auf dem Weg in die ganze Stadt.", "Klarerer Schluss."}},
     });
+    session.modelName = "qwen3.8:27b";
     session.accept("s01");
     session.done = session.total = session.items.size();
     return session;

@@ -75,7 +75,7 @@ TEST_F(SettingsWindow, NothingCanBeSwappedUnderAnOpenEditorOrLektorat)
     EXPECT_FALSE(named(view, "Anderen Sprechertext wählen …").isEnabled());
 
     model.endEditing();
-    model.lektorat = LektoratSession();
+    model.lektorat = LektoratSession(LektoratSession::Source::script, {}, Segment::calmPace);
     click(view, "Aufnahme");
     EXPECT_FALSE(named(view, "Ordner wählen …").isEnabled());
 }
