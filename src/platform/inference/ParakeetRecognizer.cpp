@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <future>
+
 #include <parakeet.h>
 
 namespace velisto {
@@ -98,13 +100,23 @@ Result<void> ParakeetRecognizer::load()
 
 Result<QList<SpokenWord>> ParakeetRecognizer::recognize(const QString& soundFile, const std::stop_token& stop)
 {
-    Result<SpeechPieces> pieces = load().and_then([&] { return SpeechPieces::open(soundFile); });
+    Result<SpeechPieces> pieces = SpeechPieces::open(soundFile);
     if (!pieces)
         return fail(pieces.error());
 
+    // The next piece is read and converted while the engine is busy.
+    using Upcoming = std::future<Result<SpeechPieces::Piece>>;
+    const auto readAhead = [&pieces] {
+        return pieces->atEnd() ? Upcoming() : std::async(std::launch::async, &SpeechPieces::next, &*pieces);
+    };
+    Upcoming upcoming = readAhead();
+    if (const Result<void> loaded = load(); !loaded)
+        return fail(loaded.error());
+
     QList<SpokenWord> words;
-    while (!pieces->atEnd()) {
-        const Result<SpeechPieces::Piece> piece = pieces->next();
+    while (upcoming.valid()) {
+        const Result<SpeechPieces::Piece> piece = upcoming.get();
+        upcoming = readAhead();
         const auto found = piece.and_then([&](const auto& sound) { return recognizePiece(sound.samples, stop); });
         if (!found)
             return fail(found.error());
