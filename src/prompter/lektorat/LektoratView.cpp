@@ -9,6 +9,7 @@
 
 #include <QProgressBar>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -60,7 +61,6 @@ LektoratView::LektoratView(PrompterModel& model)
     setLayout(column({makeHeader(), new Hairline, growing(m_list), new Hairline, makeFooter()}, 0));
     m_draft->setParent(this); // After the list, so that it outlives the cards.
     new QShortcut(QKeySequence::Cancel, this, [this] { m_draft->editingID = {}; });
-    m_list->setFocus();
     model.typing = true;
     observe({&model}, this, [this] { refresh(); });
 }
@@ -103,6 +103,12 @@ QWidget* LektoratView::makeFooter()
         new Surface(padded(row({m_close, Stretch{}, m_acceptAll, m_writeBack}), Space::l, Space::s), Palette::bar);
     footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // It gives way to a narrow window.
     return footer;
+}
+
+void LektoratView::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        m_list->setFocus();
 }
 
 void LektoratView::resizeEvent(QResizeEvent* /*event*/)

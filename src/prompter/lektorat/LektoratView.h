@@ -24,6 +24,7 @@ public:
     ~LektoratView() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
