@@ -93,12 +93,20 @@ QByteArray pieceOf(const llama_vocab* vocabulary, llama_token token)
     return piece;
 }
 
+/// Threads wait for each other after every step, which costs more than it gains unless each has enough to do.
+int threadsFor(const llama_model* model)
+{
+    constexpr uint64_t weightsPerThread = 20'000'000;
+    const uint64_t useful = llama_model_n_params(model) / weightsPerThread;
+    return static_cast<int>(std::clamp<uint64_t>(useful, 1, Inference::threadCount()));
+}
+
 Context makeContext(llama_model* model, int size, std::stop_token& stop)
 {
     llama_context_params parameters = llama_context_default_params();
     parameters.n_ctx = static_cast<uint32_t>(size);
     parameters.n_batch = tokensPerStep;
-    parameters.n_threads = Inference::threadCount();
+    parameters.n_threads = threadsFor(model);
     parameters.n_threads_batch = parameters.n_threads;
     parameters.abort_callback = isStopped;
     parameters.abort_callback_data = &stop;
