@@ -130,7 +130,7 @@ TEST_F(Music, ASuggestionNeverOverwritesWhatWasTypedMeanwhile)
 
     click(sheet, "Aus dem Sprechertext vorschlagen");
     ASSERT_TRUE(waitUntil([&] { return named<TextArea>(sheet, "Stimmung").text() == "calm piano"; }));
-    EXPECT_EQ(ollama.requests("/api/chat").last().json()["format"]["additionalProperties"], false);
+    EXPECT_EQ(ollama.requests("/api/chat").last().json().value("format")["additionalProperties"], false);
 
     model.musicBrief.suggest(model);
     model.musicBrief.prompt = "lieber Harfe";
