@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "fassung/HeadCompositor.h"
 #include "platform/media/AudioReader.h"
+#include "platform/media/ClearGround.h"
 #include "platform/media/VideoReader.h"
 
 #include <algorithm>
@@ -59,8 +60,9 @@ public:
         const Result<QImage> head = headDuring(from, until, stop);
         if (!head)
             return fail(head.error());
-        const Result<VideoFrame> frame =
-            m_composition.m_form == Form::alone ? onClearGround(*head) : onFilm(*head, from, stop);
+        const Result<VideoFrame> frame = m_composition.m_form == Form::alone
+                                             ? onClearGround(*head, m_compositor.box().topLeft(), m_format.size)
+                                             : onFilm(*head, from, stop);
         if (!frame || frame->isNull())
             return fail(frame ? cannotCompose() : frame.error());
         return Picture{*frame, from, until};
@@ -96,24 +98,10 @@ private:
         });
     }
 
-    Result<VideoFrame> onClearGround(const QImage& head)
-    {
-        // Copying from beyond an image's edges gives clear pixels, and unlike painting it leaves the alpha straight.
-        if (!head.isNull())
-            return VideoFrame(head.copy({-m_compositor.box().topLeft(), m_format.size}));
-        if (m_clear.isNull()) {
-            QImage clear(m_format.size, QImage::Format_ARGB32);
-            clear.fill(Qt::transparent);
-            m_clear = VideoFrame(clear);
-        }
-        return m_clear;
-    }
-
     const HeadComposition& m_composition;
     const PictureFormat m_format = *m_composition.m_info.picture;
     const std::unique_ptr<PictureReader> m_film; ///< Null if no film picture is shown.
     OpenMovie<VideoReader> m_camera;
-    VideoFrame m_clear;
     HeadCompositor m_compositor{m_composition.m_layout, m_format.size};
 };
 

@@ -62,8 +62,12 @@ FrameHandle frameFor(const AVCodecContext& encoder, const VideoFrame& picture)
         const VideoFrame canvas = picture.toCanvas(size);
         return FrameHandle(canvas.isNull() ? nullptr : av_frame_clone(canvas.native()));
     }
+    if (picture.isNull())
+        return nullptr;
+    if (picture.native()->format == encoder.pix_fmt && picture.size() == size)
+        return FrameHandle(av_frame_clone(picture.native()));
     FrameHandle frame = allocatePicture(size, encoder.pix_fmt);
-    return frame && !picture.isNull() && convertPicture(*picture.native(), *frame) ? std::move(frame) : nullptr;
+    return frame && convertPicture(*picture.native(), *frame) ? std::move(frame) : nullptr;
 }
 
 } // namespace
