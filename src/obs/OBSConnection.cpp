@@ -90,7 +90,8 @@ void OBSClient::disconnect()
     m_pollTimer.stop();
     if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
         socket->disconnect(this);
-        socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+        if (socket->isValid())
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
         socket->deleteLater();
     }
     if (state().kind != State::failed)

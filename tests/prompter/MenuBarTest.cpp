@@ -93,7 +93,7 @@ TEST_F(MenuBar, NothingThatChangesProjectOrScriptIsOfferedUnderTheEditor)
 TEST_F(MenuBar, UndoBringsBackADeletedTake)
 {
     model.book = {{{.start = 1, .ende = 2, .text = "Hallo", .status = FreeTake::Status::fertig}}};
-    model.deleteTake(model.book().takes.first().id);
+    model.deleteTakeUndoably(model.book().takes.first().id);
     press(view, Qt::CTRL | Qt::Key_Z);
     EXPECT_EQ(model.book().takes.size(), 1);
 }
