@@ -117,7 +117,7 @@ const Benchmark takeList("free-list", [] {
 
     int step = 0;
     const auto resize = [&] {
-        sidebar.resize(300 + ++step, 1000);
+        sidebar.resize(400 + ++step, 1000);
         QCoreApplication::processEvents();
     };
     report("a step of dragging the column wider", medianMilliseconds(20, resize), "ms");

@@ -93,6 +93,9 @@ TEST_F(TakesSidebarTest, TheSelectionStaysWithItsTakeWhileTheBookChanges)
 
     QTest::keyClick(&list(), Qt::Key_Up);
     EXPECT_EQ(model.selectedTakeID(), first);
+
+    const TakesSidebar reopened(model);
+    EXPECT_EQ(model.selectedTakeID(), first);
 }
 
 TEST_F(TakesSidebarTest, KeysPlayAndDeleteOnlyASelectedTake)

@@ -237,7 +237,8 @@ void TakeList::contextMenuEvent(QContextMenuEvent* event)
 void TakeList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    if (m_isRefreshing)
+    // Qt also reports an empty change when the list is made.
+    if (m_isRefreshing || selected == deselected)
         return;
     const QModelIndex index = selectedIndexes().value(0);
     m_model.selectedTakeID = index.isValid() ? std::optional(m_rows.at(index.row()).take().id) : std::nullopt;
