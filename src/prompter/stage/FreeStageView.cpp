@@ -174,7 +174,8 @@ void FreeStageView::arrange()
 
     if (room < essentials + gap) {
         const int left = (width() - m_time->width() - Space::l - m_button->width()) / 2;
-        const int middle = std::min(top + std::max(room, m_button->height()) / 2, height() - m_button->height() / 2);
+        const int line = std::max(m_time->height(), m_button->height());
+        const int middle = std::min(top + std::max(room - line, 0) / 2, height() - line) + line / 2;
         m_time->move(left, middle - m_time->height() / 2);
         m_button->move(left + m_time->width() + Space::l, middle - m_button->height() / 2);
         return;
