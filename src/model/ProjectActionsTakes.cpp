@@ -1,6 +1,7 @@
 #include "model/ProjectActions.h"
 
 #include "base/Paths.h"
+#include "core/ProjectFile.h"
 #include "model/PrompterModel.h"
 #include "platform/desktop/Panels.h"
 
@@ -25,7 +26,7 @@ void adoptAsScript(PrompterModel& model)
     const std::optional<QString> file = model.platform.panels.chooseTarget(
         {.message = QString::number(sections.size()) + " Abschnitte aus " + QString::number(model.book().takes.size())
                     + " Takes als Sprechertext speichern",
-         .proposedName = "sprechertext.json",
+         .proposedName = ProjectFolder::defaultScriptName,
          .startFolder = model.projectFolder(),
          .kinds = {FileKind::json}});
     if (!file || !model.commit(sections, *file))

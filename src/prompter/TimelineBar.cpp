@@ -1,6 +1,7 @@
 #include "prompter/TimelineBar.h"
 
 #include "base/Paths.h"
+#include "obs/OBSStatus.h"
 #include "prompter/FilmScrubber.h"
 #include "widgets/Label.h"
 #include "widgets/Layouts.h"
@@ -15,21 +16,6 @@ struct SourceBadge {
     QString help;
 };
 
-QString describe(const OBSClient::State& state)
-{
-    switch (state.kind) {
-    case OBSClient::State::off:
-        return "Nicht verbunden";
-    case OBSClient::State::connecting:
-        return "Verbinde …";
-    case OBSClient::State::connected:
-        return "Mit OBS verbunden";
-    case OBSClient::State::failed:
-        return state.failure;
-    }
-    Q_UNREACHABLE();
-}
-
 SourceBadge sourceOf(const PrompterModel& model)
 {
     switch (model.timeSource()) {
@@ -39,7 +25,7 @@ SourceBadge sourceOf(const PrompterModel& model)
         return {"OBS", Palette::accent, "Der Text folgt der OBS-Medienquelle „" + model.obs.mediaInput() + "“."};
     case TimeSource::ownClock:
         const bool connecting = model.obs.state().kind == OBSClient::State::connecting;
-        return {"Eigene Uhr", connecting ? Palette::caution : Palette::secondary, describe(model.obs.state())};
+        return {"Eigene Uhr", connecting ? Palette::caution : Palette::secondary, statusText(model.obs.state())};
     }
     Q_UNREACHABLE();
 }

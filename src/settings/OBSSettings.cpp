@@ -1,6 +1,7 @@
 #include "settings/OBSSettings.h"
 
 #include "model/PrompterModel.h"
+#include "obs/OBSStatus.h"
 #include "widgets/Bindings.h"
 #include "widgets/Button.h"
 #include "widgets/Toggle.h"
@@ -10,21 +11,6 @@
 namespace velisto {
 
 namespace {
-
-QString statusText(const OBSClient::State& state)
-{
-    switch (state.kind) {
-    case OBSClient::State::off:
-        return "Nicht verbunden";
-    case OBSClient::State::connecting:
-        return "Verbinde …";
-    case OBSClient::State::connected:
-        return "Mit OBS verbunden";
-    case OBSClient::State::failed:
-        break;
-    }
-    return state.failure;
-}
 
 TextField* portField(Setting<int>& port)
 {
