@@ -29,10 +29,14 @@ void addPercentages(QMenu& submenu, std::span<const double> shares, double chose
 void addTo(QMenu* menu, PrompterModel& model, bool shortcuts)
 {
     const MenuState items(model, menu);
-    items.add({"largerFont", "Schrift größer", keysIf(shortcuts, Qt::CTRL | Qt::Key_Plus),
-               [&model] { model.stepFontSize(1); }});
-    items.add({"smallerFont", "Schrift kleiner", keysIf(shortcuts, Qt::CTRL | Qt::Key_Minus),
-               [&model] { model.stepFontSize(-1); }});
+    items
+        .add({"largerFont", "Schrift größer", keysIf(shortcuts, Qt::CTRL | Qt::Key_Plus),
+              [&model] { model.stepFontSize(1); }})
+        ->setAutoRepeat(true);
+    items
+        .add({"smallerFont", "Schrift kleiner", keysIf(shortcuts, Qt::CTRL | Qt::Key_Minus),
+              [&model] { model.stepFontSize(-1); }})
+        ->setAutoRepeat(true);
     items.add(Command::toggle("mirror", "Spiegeln", model.mirror));
     items.add(Command::toggle("videoInStage", "Video in der Bühne", model.videoInStage));
     items.addSubmenu(

@@ -30,6 +30,7 @@ QAction* MenuState::add(Command command) const
     action->setObjectName(command.name);
     action->setShortcut(command.keys);
     action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setAutoRepeat(false); // A held key must not flip a switch or restart a take thirty times a second.
     action->setCheckable(bool(command.ticked));
 
     const auto refresh = [action, command] {

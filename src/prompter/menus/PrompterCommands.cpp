@@ -30,7 +30,7 @@ QString playTitle(const PrompterModel& model)
 {
     if (model.mode() == PrompterMode::lesen || model.listening())
         return model.playing() ? "Pause" : "Start";
-    return !model.recorder.isOff() && model.playing() ? "Take beenden" : "Take starten";
+    return model.isTakeRunning() ? "Take beenden" : "Take starten";
 }
 
 void raiseAllWindows()
@@ -116,16 +116,16 @@ void PrompterCommands::addPlaybackMenu()
     const auto canMove = [&model] { return model.hasContent() && !model.lektorat(); };
     const auto canSkip = [&model, canMove] { return canMove() && !model.typing(); };
     const MenuState items(model, addMenu("Wiedergabe"));
-    items
-        .add({.name = "spaceBar",
-              .keys = Qt::Key_Space,
-              .run = [&model] { model.spaceBar(); },
-              .enabled = [&model] { return model.canPlay() && !model.lektorat() && !model.typing(); },
-              .titleOfNow = [&model] { return playTitle(model); }})
-        ->setAutoRepeat(false);
+    items.add({.name = "spaceBar",
+               .keys = Qt::Key_Space,
+               .run = [&model] { model.spaceBar(); },
+               .enabled = [&model] { return model.canPlay() && !model.lektorat() && !model.typing(); },
+               .titleOfNow = [&model] { return playTitle(model); }});
     items.add({"rewind", "Auf Anfang", Qt::CTRL | Qt::Key_0, [&model] { model.rewind(); }, canMove});
-    items.add({"skipBack", "5 s zurück", Qt::Key_Left, [&model] { model.skip(-PrompterModel::skipSeconds); }, canSkip});
-    items.add({"skipForward", "5 s vor", Qt::Key_Right, [&model] { model.skip(PrompterModel::skipSeconds); }, canSkip});
+    items.add({"skipBack", "5 s zurück", Qt::Key_Left, [&model] { model.skip(-PrompterModel::skipSeconds); }, canSkip})
+        ->setAutoRepeat(true);
+    items.add({"skipForward", "5 s vor", Qt::Key_Right, [&model] { model.skip(PrompterModel::skipSeconds); }, canSkip})
+        ->setAutoRepeat(true);
     items.addDivider();
     items.add(Command::toggle("videoMuted", "Videoton aus", model.videoMuted));
     items.add(Command::toggle("hearVoice", "Aufnahme mithören", model.hearVoice));

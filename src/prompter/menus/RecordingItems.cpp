@@ -49,13 +49,11 @@ void addMicrophones(QMenu& submenu, Recorder& recorder)
 void addDevices(const MenuState& items, PrompterModel& model)
 {
     Recorder& recorder = model.recorder;
-    items
-        .add({.name = "toggleRecording",
-              .keys = Qt::CTRL | Qt::SHIFT | Qt::Key_A,
-              .run = [&model] { model.toggleRecording(); },
-              .enabled = [&model] { return model.canPlay() || !model.recorder.isOff(); },
-              .titleOfNow = [&recorder] { return recorder.isOff() ? "Tonaufnahme starten" : "Tonaufnahme beenden"; }})
-        ->setAutoRepeat(false);
+    items.add({.name = "toggleRecording",
+               .keys = Qt::CTRL | Qt::SHIFT | Qt::Key_A,
+               .run = [&model] { model.toggleRecording(); },
+               .enabled = [&model] { return model.canPlay() || !model.recorder.isOff(); },
+               .titleOfNow = [&recorder] { return recorder.isOff() ? "Tonaufnahme starten" : "Tonaufnahme beenden"; }});
     items.addSubmenu(
         "Mikrofon", [&recorder] { return recorder.isOff(); },
         [&recorder](QMenu& submenu) { addMicrophones(submenu, recorder); });
