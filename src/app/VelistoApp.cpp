@@ -40,7 +40,7 @@ VelistoApp::VelistoApp()
     m_prompter.setMenuBar(new PrompterCommands(m_model, {.openPrompter = WindowFront::bringPrompterFront,
                                                          .openVideo = [this] { m_video.open(); },
                                                          .openSettings = [this] { openSettings(); },
-                                                         .quit = quit}));
+                                                         .quit = [this] { m_prompter.close(); }}));
 }
 
 int VelistoApp::run()

@@ -154,8 +154,12 @@ bool PrompterView::showsStageVideo() const
 
 void PrompterView::closeEvent(QCloseEvent* event)
 {
-    QMainWindow::closeEvent(event);
-    emit closed();
+    // Closing quits, so an open editor first asks about what has not been saved.
+    if (auto* editor = findChild<EditorView*>(); editor && m_model.editing())
+        editor->draft().discard();
+    event->setAccepted(!m_model.editing());
+    if (event->isAccepted())
+        emit closed();
 }
 
 void PrompterView::showEvent(QShowEvent* event)

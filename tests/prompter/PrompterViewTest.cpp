@@ -1,5 +1,6 @@
 #include "prompter/PrompterView.h"
 
+#include "prompter/editor/EditorView.h"
 #include "prompter/video/StageSplit.h"
 #include "prompter/video/VideoWindow.h"
 #include "support/ModelFixture.h"
@@ -121,6 +122,24 @@ TEST_F(PrompterViewTest, TheEditorIsOpaqueShowsTheMessageAndBorrowsTheTakeListsR
     model.endEditing();
     settle();
     EXPECT_TRUE(takeList->isVisible());
+}
+
+TEST_F(PrompterViewTest, ClosingAsksBeforeAnEditedScriptIsLost)
+{
+    int closings = 0;
+    QObject::connect(&view, &PrompterView::closed, [&closings] { ++closings; });
+    openScript();
+    model.beginEditing();
+    settle();
+    view.findChild<EditorView*>()->draft().insert(0);
+
+    panels.confirmations = {false, true};
+    EXPECT_FALSE(view.close());
+    EXPECT_TRUE(model.editing());
+    EXPECT_EQ(closings, 0);
+
+    EXPECT_TRUE(view.close());
+    EXPECT_EQ(closings, 1);
 }
 
 TEST_F(PrompterViewTest, BothWindowsOpenTheFirstDroppedFileButNothingUnderAnOpenEditor)
