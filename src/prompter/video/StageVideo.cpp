@@ -22,8 +22,9 @@ constexpr int widthForLargeBadges = 400;
 
 class FramedPicture : public FilmPicture {
 public:
-    FramedPicture()
+    explicit FramedPicture(const PrompterModel& model)
         : FilmPicture(Stage::panel)
+        , m_model(model)
     {}
 
 protected:
@@ -31,7 +32,7 @@ protected:
     {
         FilmPicture::paintEvent(event);
         QPainter painter(this);
-        if (!hasPicture()) {
+        if (!hasPicture() && !m_model.listening()) { // There the spinner takes its place.
             const QSize symbol(Space::xxl, Space::xxl);
             paintIcon(painter, Icon::film, QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, symbol, rect()),
                       Stage::upcoming);
@@ -44,6 +45,9 @@ protected:
         painter.fillPath(corners, Stage::background);
         paintBox(painter, rect(), Radius::panel, Qt::transparent, Stage::line);
     }
+
+private:
+    const PrompterModel& m_model;
 };
 
 QRect fitted(double aspect, const QRect& room)
@@ -57,7 +61,7 @@ QRect fitted(double aspect, const QRect& room)
 
 StageVideo::StageVideo(PrompterModel& model)
     : m_model(model)
-    , m_picture(new FramedPicture)
+    , m_picture(new FramedPicture(model))
     , m_assembling(new Spinner(Space::xxl))
     , m_head(new HeadPreview(model.camera))
     , m_sound(new VideoSoundButton(model))
