@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QScrollArea>
+#include <QShortcut>
 
 namespace velisto {
 
@@ -28,6 +29,7 @@ SettingsView::SettingsView(PrompterModel& model, QWidget* parent)
     setObjectName("Settings");
     setWindowTitle("Einstellungen");
     setFocusPolicy(Qt::ClickFocus);
+    new QShortcut(Qt::Key_Escape, this, this, &QWidget::close);
 
     auto* tabBar = new SegmentedControl("Einstellungen", {{"Allgemein", Icon::settings},
                                                           {"Bühne", Icon::textSize},
