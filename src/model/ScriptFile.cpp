@@ -3,6 +3,8 @@
 #include "base/Json.h"
 #include "base/Paths.h"
 
+#include <cmath>
+
 namespace velisto {
 
 namespace {
@@ -18,12 +20,23 @@ QString loadFailure(const QString& file, const Error& error)
     return "„" + fileNameOf(file) + "“: " + error.description;
 }
 
+/// Calculating with the huge times of a damaged file can give some that would make the whole script unreadable.
+Result<void> checkTimes(const Script& sections)
+{
+    for (const Segment& section : sections) {
+        if (!std::isfinite(section.start) || !std::isfinite(section.ende) || section.ende <= section.start)
+            return fail(Segment::LoadError::times(section.szene));
+    }
+    return {};
+}
+
 } // namespace
 
 bool PrompterModel::commit(const Script& sections, const QString& file)
 {
     const Script sorted = Segment::sorted(sections);
-    if (const Result<void> written = writeJson(file, listToJson(sorted)); !written) {
+    const Result<void> written = checkTimes(sorted).and_then([&] { return writeJson(file, listToJson(sorted)); });
+    if (!written) {
         message = "Speichern fehlgeschlagen: " + written.error().description;
         return false;
     }

@@ -22,6 +22,17 @@ TEST_F(ScriptOfProject, IsWrittenSortedAndAFailedWriteChangesNothing)
     EXPECT_EQ(Segment::load(model.fileURL()), sampleScript());
 }
 
+TEST_F(ScriptOfProject, IsNeverReplacedByOneThatCouldNotBeRead)
+{
+    openProjectWith(sampleScript());
+    for (const auto& [start, ende] : {std::pair<double, double>{1, INFINITY}, {-INFINITY, 1}, {NAN, 1}, {9e18, 9e18}}) {
+        EXPECT_FALSE(model.commit({{"Neu", start, ende, "x"}}, model.fileURL()));
+        EXPECT_EQ(model.message(),
+                  "Speichern fehlgeschlagen: Im Abschnitt „Neu“ liegt das Ende nicht nach dem Anfang.");
+        EXPECT_EQ(Segment::load(model.fileURL()), sampleScript());
+    }
+}
+
 TEST_F(ScriptOfProject, FollowsOtherProgramsThroughReplacingBreakingAndDeleting)
 {
     openProjectWith(sampleScript());
