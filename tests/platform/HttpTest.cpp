@@ -30,6 +30,27 @@ TEST(Http, PostsJsonAndHandsBackAnErrorAnswerWithoutTheKey)
     EXPECT_EQ(sent.headers["x-one"], "1");
 }
 
+TEST(Http, TakesNeitherACompressedAnswerNorADemandForAPasswordForOneThatIsCutOff)
+{
+    const auto withField = [](const QByteArray& field, Reply reply) {
+        reply.bytes.insert(reply.bytes.indexOf('\n') + 1, field + "\r\n");
+        return reply;
+    };
+    LoopbackServer server;
+    // So short a text grows. Qt puts its length before the compressed bytes.
+    server.on("/packed", withField("Content-Encoding: deflate", Reply::text(qCompress("{}").sliced(4))));
+    server.on("/basic", withField("WWW-Authenticate: Basic realm=\"x\"", Reply::text("nein", 401)));
+    server.on("/bearer", withField("WWW-Authenticate: Bearer", Reply::text("nein", 401)));
+
+    for (const auto& [path, status, body] :
+         {std::tuple{"/packed", 200, "{}"}, {"/basic", 401, "nein"}, {"/bearer", 401, "nein"}}) {
+        const auto response = Http::send({.url = server.url(path), .json = "{}", .key = key}, {});
+        ASSERT_TRUE(succeeded(response)) << path;
+        EXPECT_EQ(response->status, status);
+        EXPECT_EQ(response->body, body);
+    }
+}
+
 TEST(Http, DescribesEveryWayOfGettingNoAnswer)
 {
     LoopbackServer server;
