@@ -43,7 +43,8 @@ void PrompterModel::connectRecorder()
 void PrompterModel::connectCamera()
 {
     connect(&camera, &Observable::changed, this, &Observable::changed);
-    camera.show = [this](const QString& notice) { recorder.show(notice); };
+    camera.show = [this](const QString& notice) { recorder.showFailure(notice); };
+    camera.showSuccess = [this](const QString& notice) { recorder.showSuccess(notice); };
     camera.audioUID = [this] { return recorder.deviceUID(); };
     camera.onRecording = [this] { recordingStarted(); };
 }

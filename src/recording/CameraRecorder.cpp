@@ -48,7 +48,7 @@ CameraRecorder::CameraRecorder(SettingsStore& store, Camera& camera)
 
 CameraRecorder::~CameraRecorder()
 {
-    show = [](const QString&) {}; // Whoever shows notices may be gone already.
+    show = showSuccess = [](const QString&) {}; // Whoever shows notices may be gone already.
     finishRecording();
     m_camera.close();
 }
@@ -192,7 +192,7 @@ void CameraRecorder::saveSidecar(const Movie& movie)
     if (const Result<void> saved = take.save(movie.path); !saved)
         show("Kamera-Zeiten ließen sich nicht speichern: " + saved.error().description);
     else if (movie.phase != Movie::Phase::cutShort) // The speaker must get to read why it ended.
-        show("Kamera gespeichert: " + take.video);
+        showSuccess("Kamera gespeichert: " + take.video);
 }
 
 void CameraRecorder::setDeviceState(State deviceState)

@@ -36,7 +36,8 @@ public:
 
     /// A requested movie has started or has been given up.
     std::function<void()> onRecording = [] {};
-    std::function<void(const QString&)> show = [](const QString&) {};
+    std::function<void(const QString&)> show = [](const QString&) {}; ///< A failure.
+    std::function<void(const QString&)> showSuccess = [](const QString&) {};
     /// The microphone whose sound goes into the movie.
     std::function<QString()> audioUID = [] { return QString(); };
 

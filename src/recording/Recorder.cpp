@@ -84,9 +84,21 @@ QList<AudioInput> Recorder::deviceChoices() const
 
 void Recorder::show(const QString& text)
 {
-    ++m_noticesShown;
+    m_noticeIsFailure = false;
     notice = text;
     m_noticeClear.start(noticeDuration);
+}
+
+void Recorder::showFailure(const QString& text)
+{
+    show(text);
+    m_noticeIsFailure = true;
+}
+
+void Recorder::showSuccess(const QString& text)
+{
+    if (!m_noticeIsFailure || notice().isEmpty())
+        show(text);
 }
 
 // A run
@@ -95,6 +107,7 @@ void Recorder::start()
 {
     if (!isOff())
         return;
+    m_noticeIsFailure = false;
     const Microphones::Access access = m_microphones.access();
     if (access != Microphones::Access::notDetermined) {
         accessAnswered(access == Microphones::Access::authorized);
@@ -124,7 +137,7 @@ void Recorder::accessAnswered(bool granted)
 void Recorder::startEngine()
 {
     if (const Result<void> ready = TakeFile::prepareFolder(takeFolder(folder(), freeMode)); !ready) {
-        show(ready.error().description);
+        showFailure(ready.error().description);
         return;
     }
     if (!deviceUID().isEmpty() && !findInput(inputs(), deviceUID()))
@@ -134,7 +147,7 @@ void Recorder::startEngine()
     m_inbox.drain();
     auto mic = m_microphones.capture(deviceUID(), m_inbox, [this](const Error& error) { captureFailed(error); });
     if (!mic) {
-        show("Mikrofon ließ sich nicht starten: " + mic.error().description);
+        showFailure("Mikrofon ließ sich nicht starten: " + mic.error().description);
         return;
     }
     const double sampleRate = (*mic)->sampleRate();
@@ -214,12 +227,12 @@ void Recorder::captureFailed(const Error& error)
     const std::shared_ptr<RunLog> log = m_run->log;
     stop();
     const QString ended = error.description + " Aufnahme beendet.";
-    show(ended);
+    showFailure(ended);
     afterWrites([this, log, error, ended] {
         if (!log->failure.isEmpty())
-            show(ended + ' ' + log->failure);
+            showFailure(ended + ' ' + log->failure);
         else if (log->savedAny)
-            show(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+            showFailure(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
     });
 }
 
@@ -249,23 +262,19 @@ void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog
     if (!log.freeMode && !outcome.file.isEmpty())
         lastTakeURL = outcome.file;
     if (!outcome.failure.isEmpty()) {
-        log.failure = outcome.failure;
-        show(outcome.failure);
+        // A rescued free take is in no book, and its file does not tell where on the film it belongs.
+        const bool needsFilmTime = log.freeMode && !outcome.file.isEmpty();
+        log.failure =
+            outcome.failure + (needsFilmTime ? " Er beginnt bei " + formatTime(take.firstAudio, true) + "." : "");
+        showFailure(log.failure);
         return;
     }
     if (!log.freeMode && onReadingTake)
         onReadingTake(outcome.file, take);
-    if (log.freeMode && onFreeTake) {
-        const int shownBefore = m_noticesShown;
-        const bool kept = onFreeTake(outcome.file, take);
-        if (m_noticesShown != shownBefore) // The receiver only speaks up when something went wrong.
-            log.failure = notice();
-        if (!kept)
-            return;
-    }
+    if (log.freeMode && onFreeTake && !onFreeTake(outcome.file, take))
+        return;
     log.savedAny = true;
-    if (log.failure.isEmpty() || notice() != log.failure)
-        show(log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file));
+    showSuccess(log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file));
 }
 
 } // namespace velisto

@@ -56,6 +56,10 @@ public:
 
     /// Shows `text` in `notice` for six seconds.
     void show(const QString& text);
+    /// Take and movie are finished side by side and report in any order, so a success never replaces a failure that is
+    /// still showing, unless a run has been started since.
+    void showFailure(const QString& text);
+    void showSuccess(const QString& text);
 
     /// Does nothing unless the recorder is off.
     void start();
@@ -104,7 +108,7 @@ private:
     Microphones& m_microphones;
     QHash<QString, QString> m_knownNames; ///< Of every input seen since the program started, by uid.
     QTimer m_noticeClear;
-    int m_noticesShown = 0;
+    bool m_noticeIsFailure = false;
     AudioInbox m_inbox;
     std::optional<Run> m_run;
     Job m_writes{Job::Policy::queued};

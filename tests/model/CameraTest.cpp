@@ -59,6 +59,22 @@ TEST_F(CameraInModel, ACameraThatFailsNeverCostsTheTake)
     EXPECT_NEAR(media::durationOf(model.recordingsFolder() + '/' + takes[0]), 2, 0.05);
 }
 
+TEST_F(CameraInModel, NeitherTakeNorMovieCoversTheOthersFailureWithItsSuccess)
+{
+    startTake();
+    advance(1);
+    microphones.breakDown();
+    model.shutDown();
+    EXPECT_TRUE(model.recorder.notice().startsWith("Der Toneingang ist weg")) << model.recorder.notice();
+
+    startTake();
+    advance(1);
+    model.toggleRecording();
+    camera.finishMovie(Error{"Kein Platz."});
+    model.recorder.finishWrites();
+    EXPECT_EQ(model.recorder.notice(), "Kameraaufnahme fehlgeschlagen: Kein Platz.");
+}
+
 TEST_F(CameraInModel, AMicrophoneThatFailsToStartStopsTheCamera)
 {
     model.camera.startPreview();

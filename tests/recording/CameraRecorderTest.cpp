@@ -15,7 +15,7 @@ struct CameraRecorderTest : testing::Test {
     {
         recorder.enabled = true;
         recorder.onRecording = [this] { ++releases; };
-        recorder.show = [this](const QString& text) { notice = text; };
+        recorder.show = recorder.showSuccess = [this](const QString& text) { notice = text; };
         recorder.audioUID = [] { return "headset"; };
     }
 

@@ -107,18 +107,20 @@ TEST_F(RecorderTest, AFreeTakeIsHandedOverAtThePauseAndAnnouncedOnlyIfItIsKept)
 
 TEST_F(RecorderTest, AFailureOfTheStopIsNotCoveredByASuccess)
 {
-    recorder.onFreeTake = [this, first = true](const QString&, const Take&) mutable {
-        if (std::exchange(first, false))
-            recorder.show("Takes ließen sich nicht speichern.");
-        return true;
-    };
     recorder.freeMode = true;
+    film = 5.1;
     record(1);
+    recorder.folder = [file = folder.write("Datei", "kein Ordner")] { return file; };
     pass(0.1, false);
+    recorder.folder = [this] { return folder / "Aufnahmen"; };
     pass(1, true);
     recorder.stop(Recorder::Sync::yes);
-    EXPECT_THAT(takes("Aufnahmen/Frei"), SizeIs(2));
-    EXPECT_EQ(recorder.notice(), "Takes ließen sich nicht speichern.");
+    EXPECT_THAT(takes("Aufnahmen/Frei"), SizeIs(1));
+    EXPECT_TRUE(recorder.notice().endsWith("Velisto/Aufnahmen/Frei“. Er beginnt bei 0:05.1.")) << recorder.notice();
+
+    record(1);
+    recorder.stop(Recorder::Sync::yes);
+    EXPECT_TRUE(recorder.notice().contains("gespeichert")) << recorder.notice();
 }
 
 TEST_F(RecorderTest, DoesNotStartWithoutAFolderOrAMicrophone)
