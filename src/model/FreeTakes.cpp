@@ -37,6 +37,11 @@ QString saveFailure(const Error& error)
     return "Takes ließen sich nicht speichern: " + error.description;
 }
 
+QString keptAs(const QString& copy)
+{
+    return " Sie ist als „" + fileNameOf(copy) + "“ aufgehoben.";
+}
+
 } // namespace
 
 FreeStore PrompterModel::freeStore() const
@@ -71,27 +76,30 @@ void PrompterModel::loadBook()
     const Result<TakeBook> stored = freeStore().load();
     book = stored.value_or(TakeBook());
     m_recognitions.resetOrphans();
-    m_bookFileNeedsCopy = false;
+    // A book may still turn up, when the disk that holds it is plugged in.
+    m_bookFileNeedsCopy = !QFile::exists(freeStore().bookFile());
     if (stored)
         return;
     const Result<QString> copy = keepUnreadableCopy(freeStore().bookFile());
     m_bookFileNeedsCopy = !copy;
-    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description
-              + (copy ? " Sie ist als „" + fileNameOf(*copy) + "“ aufgehoben." : "");
+    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description + (copy ? keptAs(*copy) : "");
 }
 
 bool PrompterModel::saveBook()
 {
     const FreeStore store = freeStore();
     if (m_bookFileNeedsCopy && QFile::exists(store.bookFile())) {
-        if (const Result<QString> copy = keepUnreadableCopy(store.bookFile()); !copy) {
+        const Result<QString> copy = keepUnreadableCopy(store.bookFile());
+        if (!copy) {
             message = saveFailure(copy.error());
             return false;
         }
+        message = "„takes.json“ war beim Öffnen nicht zu lesen." + keptAs(*copy);
     }
-    m_bookFileNeedsCopy = false;
     const Result<void> saved = store.save(book());
-    if (!saved)
+    if (saved)
+        m_bookFileNeedsCopy = false;
+    else
         message = saveFailure(saved.error());
     return saved.has_value();
 }
@@ -161,6 +169,8 @@ void PrompterModel::rerecord(QUuid id)
     replaceTakeID = id;
     if (recorder.isOff())
         toggleRecording();
+    if (recorder.isOff())
+        return; // It has said why it did not start.
     recorder.show("Bereit ab " + formatTime(start, true)
                   + ": Video starten, sprechen, anhalten – der neue Take ersetzt den alten.");
 }

@@ -379,7 +379,7 @@ private:
     bool m_scriptWasRead = false;
 
     RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
-    bool m_bookFileNeedsCopy = false; ///< It could be neither read nor kept, so it must not be overwritten yet.
+    bool m_bookFileNeedsCopy = false; ///< It has been neither read nor kept, so it must not be overwritten yet.
     Job m_clipAssembly;
     Job m_bookExport{Job::Policy::queued};
 

@@ -61,6 +61,13 @@ TEST_F(FreeTakes, RecordingATakeAgainSwitchesToTheFreeModeAndReplacesIt)
     EXPECT_EQ(model.replaceTakeID(), std::nullopt);
 }
 
+TEST_F(FreeTakes, RecordingAgainWithoutAMicrophoneIsNotCalledReady)
+{
+    microphones.refusal = MicCapture::Failure::noDevice();
+    model.rerecord(addTake(1, 2, "alt"));
+    EXPECT_EQ(model.recorder.notice(), "Mikrofon ließ sich nicht starten: Kein Mikrofon gefunden.");
+}
+
 TEST_F(FreeTakes, TheTickFindsTheTakeUnderTheFilmTimeAndTheFilmOutlastsTheTakes)
 {
     const QUuid id = addTake(40, 41, "spät");
@@ -127,6 +134,16 @@ TEST_F(FreeTakes, ABookThatCannotBeKeptIsNotWrittenOver)
 
     QFile::setPermissions(file, QFile::ReadOwner);
     EXPECT_EQ(contentsOf(file), "wertvoll");
+}
+
+TEST_F(FreeTakes, ABookThatTurnsUpAfterOpeningIsKeptBeforeItIsWrittenOver)
+{
+    folder.write("Projekt/Aufnahmen/Frei/takes.json", "wertvoll");
+    addTake(0, 1, "neu");
+    EXPECT_TRUE(model.message().contains("„takes.unlesbar.json“")) << model.message();
+    addTake(1, 2, "noch einer");
+    EXPECT_THAT(folder.entries("Projekt/Aufnahmen/Frei").filter("unlesbar"), ElementsAre("takes.unlesbar.json"));
+    EXPECT_EQ(contentsOf(project + "/Aufnahmen/Frei/takes.unlesbar.json"), "wertvoll");
 }
 
 TEST_F(FreeTakes, WithoutAProjectTheBookIsReadAtStartAndNothingInItIsBeingRecognised)
