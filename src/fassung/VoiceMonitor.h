@@ -28,8 +28,12 @@ private:
     };
 
     void reloadIfChanged(const QString& file);
+    void jumpTo(double time, double headStart);
+    void keepInStep(double time);
 
     Player m_player;
+    /// How far ahead of the film the last jump aimed. Absent once the voice has been heard in step after it.
+    std::optional<double> m_headStart;
     Version m_loaded; ///< Also after a failure, so that it is not tried again on every tick.
 };
 

@@ -46,6 +46,49 @@ TEST_F(VoiceMonitorTest, FollowsTheFilmWhileItPlaysInsideTheVoice)
     }
 }
 
+/// Its sound is heard a quarter of a second after it begins, like that of wireless headphones.
+struct SlowSpeaker : Speaker {
+    struct Stream : SpeakerStream {
+        explicit Stream(Speaker& speaker)
+            : prompt(speaker.open())
+        {}
+        void write(std::span<const float> samples, const std::stop_token& stop) override
+        {
+            prompt->write(samples, stop);
+        }
+        double heard() const override { return std::max(prompt->heard() - 0.25, 0.0); }
+
+        const std::unique_ptr<SpeakerStream> prompt;
+    };
+
+    std::unique_ptr<SpeakerStream> open() override
+    {
+        ++starts;
+        return std::make_unique<Stream>(silent);
+    }
+
+    ManualClock clock;
+    SilentSpeaker silent{clock};
+    int starts = 0;
+};
+
+TEST_F(VoiceMonitorTest, ComesIntoStepOnASlowOutputWithOneJump)
+{
+    SlowSpeaker slow;
+    VoiceMonitor late(slow);
+    double time = 1;
+    ASSERT_TRUE(waitUntil([&] {
+        late.update(file, time, true, true);
+        return late.player().isPlaying();
+    }));
+    while (time < 4) {
+        slow.clock.advance(0.02);
+        late.update(file, time += 0.02, true, true);
+    }
+    EXPECT_NEAR(late.player().time(), time, 0.001);
+    EXPECT_EQ(slow.starts, 2);
+}
+
 TEST_F(VoiceMonitorTest, TakesUpARewrittenOrRemovedFileAfterThePause)
 {
     ASSERT_TRUE(startsAt(1));
