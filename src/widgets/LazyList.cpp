@@ -1,58 +1,114 @@
 #include "widgets/LazyList.h"
 
-#include "widgets/Design.h"
+#include "base/Numbers.h"
 
-#include <QApplication>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <utility>
 
 namespace velisto {
 
-namespace {
-
-constexpr int inset = Space::l;
-constexpr int spacing = Space::s;
-constexpr int guessedHeight = 160;
-
-/// Cards this close to the view exist too, so that the Tab key finds the next one.
-constexpr int reach = 64;
-
-int heightOf(const QWidget& card, int width)
-{
-    return card.hasHeightForWidth() ? card.heightForWidth(width) : card.sizeHint().height();
-}
-
-} // namespace
-
-LazyList::LazyList(const QString& title, Factory makeCard)
+LazyList::LazyList(const QString& title, Factory makeCard, const LazyListLook& look)
     : m_makeCard(std::move(makeCard))
+    , m_look(look)
 {
     setAccessibleName(title);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(Space::xl);
     viewport()->setAutoFillBackground(false);
+
+    Motion::ui.applyTo(m_glide);
+    m_glide.setStartValue(0.0);
+    m_glide.setEndValue(1.0);
+    // The goal is taken anew at each step, because the cards on the way turn out to have other heights.
+    connect(&m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& share) {
+        const double offset = std::lerp(m_glideStart, offsetShowingFollowed(m_glideStart), share.toDouble());
+        verticalScrollBar()->setValue(rounded<int>(offset));
+    });
+    connect(&m_glide, &QVariantAnimation::finished, this, &LazyList::jumpToFollowed);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, &m_glide, &QVariantAnimation::stop);
+}
+
+void LazyList::setEnds(QWidget* header, QWidget* footer)
+{
+    m_header = header;
+    m_footer = footer;
+    header->setParent(viewport());
+    footer->setParent(viewport());
 }
 
 void LazyList::setCount(qsizetype count)
 {
     if (count == std::ssize(m_rows))
         return;
-    for (const Row& row : std::exchange(m_rows, {}))
-        delete row.card;
-    verticalScrollBar()->setValue(0);
-    m_rows.assign(static_cast<size_t>(count), {nullptr, guessedHeight});
+    const std::vector<Row> gone(m_rows.begin() + std::min<qsizetype>(count, std::ssize(m_rows)), m_rows.end());
+    m_rows.resize(static_cast<size_t>(count), {nullptr, m_look.guessedHeight});
+    for (const Row& row : gone)
+        drop(row.card);
     arrange();
+}
+
+QWidget* LazyList::card(qsizetype index) const
+{
+    return index < std::ssize(m_rows) ? m_rows[index].card : nullptr;
+}
+
+void LazyList::follow(std::optional<qsizetype> index)
+{
+    if (std::exchange(m_followed, index) == index || !isVisible())
+        return;
+    m_glide.stop();
+    m_glideStart = verticalScrollBar()->value();
+    if (index)
+        m_glide.start();
+}
+
+void LazyList::jumpToFollowed()
+{
+    m_glide.stop();
+    // The first jump builds the cards, the second allows for their true heights.
+    for (int jump = 0; jump < 2; ++jump)
+        verticalScrollBar()->setValue(offsetShowingFollowed(verticalScrollBar()->value()));
+}
+
+void LazyList::showKeyboardFocus()
+{
+    const QWidget* control = window()->focusWidget();
+    if (!viewport()->isAncestorOf(control))
+        return;
+    const auto* textBox = qobject_cast<const QTextEdit*>(control);
+    const QRect spot = textBox ? textBox->cursorRect().translated(textBox->viewport()->pos()) : control->rect();
+    const int offset = verticalScrollBar()->value();
+    const int top = offset + control->mapTo(viewport(), spot.topLeft()).y();
+    verticalScrollBar()->setValue(offsetShowing(top, top + spot.height(), offset));
+}
+
+QList<QWidget*> LazyList::controlsOf(const QWidget& card) const
+{
+    QList<QWidget*> controls = card.findChildren<QWidget*>();
+    // The list of a picker is a child too, but in a window of its own.
+    controls.removeIf(
+        [&](const QWidget* child) { return (child->focusPolicy() & Qt::TabFocus) == 0 || !card.isAncestorOf(child); });
+    return controls;
 }
 
 bool LazyList::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
         arrange();
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void LazyList::showEvent(QShowEvent* event)
+{
+    arrange();
+    if (!event->spontaneous())
+        jumpToFollowed();
 }
 
 void LazyList::scrollContentsBy(int /*dx*/, int /*dy*/)
@@ -63,17 +119,14 @@ void LazyList::scrollContentsBy(int /*dx*/, int /*dy*/)
 bool LazyList::focusNextPrevChild(bool next)
 {
     const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
-    const QWidget* focused = QApplication::focusWidget();
-    if (moved && viewport()->isAncestorOf(focused)) {
-        const int top = focused->mapTo(viewport(), QPoint()).y();
-        const int below = std::max(0, top + focused->height() + inset - viewport()->height());
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + std::min(top - inset, below));
-    }
+    m_glide.stop();
+    showKeyboardFocus();
     return moved;
 }
 
 void LazyList::arrange()
 {
+    // A hidden text box does not wrap its text, so it cannot be measured.
     if (m_arranging || !isVisible())
         return;
     const QScopedValueRollback arranging(m_arranging, true);
@@ -82,77 +135,133 @@ void LazyList::arrange()
     bar.setPageStep(viewport()->height());
     // Measuring moves the end of the list, and with it a view that rests there.
     for (bool settled = false; !settled;) {
-        const int position = prepareCards(bar.value());
+        const int offset = prepareCards(bar.value());
         bar.setMaximum(std::max(0, contentHeight() - viewport()->height()));
-        bar.setValue(staysAtEnd ? bar.maximum() : position);
-        settled = bar.value() == position;
+        bar.setValue(staysAtEnd ? bar.maximum() : offset);
+        settled = bar.value() == offset;
     }
-    placeCards();
+    placeWidgets();
 }
 
-int LazyList::prepareCards(int position)
+int LazyList::prepareCards(int offset)
 {
     bool madeCards = false;
-    int top = inset;
-    for (qsizetype index = 0; Row & row : m_rows) {
-        const bool isNear = top + row.height > position - reach && top < position + viewport()->height() + reach;
+    int top = topOf(0);
+    int previousTop = 0;
+    for (qsizetype index = 0; index < std::ssize(m_rows); ++index) {
+        Row& row = m_rows[index];
+        // The neighbours exist so that the Tab key finds them.
+        const int nextHeight = index + 1 < std::ssize(m_rows) ? m_rows[index + 1].height : 0;
+        const bool isNear =
+            top + row.height + m_look.gap + nextHeight > offset && previousTop < offset + viewport()->height();
         const bool isNew = isNear && !row.card;
         if (isNew) {
             row.card = m_makeCard(index);
             row.card->setParent(viewport());
+            row.card->resize(cardWidth(), row.height);
             row.card->show();
             madeCards = true;
         }
-        if (isNear || (row.card && row.card->isAncestorOf(window()->focusWidget()))) {
-            const int growth = heightOf(*row.card, cardWidth()) - row.height;
+        if (isNear || hasKeyboard(row.card)) {
+            const int growth = measure(*row.card) - row.height;
             // What changes above the view must not push away what is being read.
-            if (isNew ? top < position : top + row.height <= position)
-                position += growth;
+            if (isNew ? top < offset : top + row.height <= offset)
+                offset += growth;
             row.height += growth;
         } else {
-            delete std::exchange(row.card, nullptr);
+            drop(std::exchange(row.card, nullptr));
         }
-        top += row.height + spacing;
-        ++index;
+        previousTop = std::exchange(top, top + row.height + m_look.gap);
     }
     if (madeCards)
-        chainFocus();
-    return position;
+        orderTabStops();
+    return offset;
 }
 
-void LazyList::placeCards()
+int LazyList::measure(QWidget& card) const
 {
-    int top = inset - verticalScrollBar()->value();
+    // A card may arrange itself differently at another width.
+    card.resize(cardWidth(), card.height());
+    card.layout()->activate();
+    return card.hasHeightForWidth() ? card.heightForWidth(cardWidth()) : card.sizeHint().height();
+}
+
+void LazyList::drop(QWidget* card)
+{
+    if (!card)
+        return;
+    // Qt would pass the keyboard on to a neighbour.
+    if (hasKeyboard(card))
+        setFocus();
+    card->hide();
+    card->deleteLater(); // It may be one of its own buttons that removes it.
+}
+
+void LazyList::placeWidgets()
+{
+    const int offset = verticalScrollBar()->value();
+    if (m_header)
+        m_header->setGeometry(m_look.inset, m_look.inset - offset, cardWidth(), m_header->heightForWidth(cardWidth()));
+    int top = topOf(0) - offset;
     for (const Row& row : m_rows) {
         if (row.card)
-            row.card->setGeometry(inset, top, cardWidth(), row.height);
-        top += row.height + spacing;
+            row.card->setGeometry(m_look.inset, top, cardWidth(), row.height);
+        top += row.height + m_look.gap;
     }
+    if (m_footer)
+        m_footer->setGeometry({QPoint(m_look.inset, top), m_footer->sizeHint()});
 }
 
-void LazyList::chainFocus()
+/// Qt would go through the cards in the order in which they were made.
+void LazyList::orderTabStops()
 {
     QWidget* previous = this;
     for (const Row& row : m_rows) {
-        for (QWidget* control : row.card ? row.card->findChildren<QWidget*>() : QList<QWidget*>()) {
-            if ((control->focusPolicy() & Qt::TabFocus) != 0)
-                setTabOrder(std::exchange(previous, control), control);
-        }
+        for (QWidget* control : row.card ? controlsOf(*row.card) : QList<QWidget*>())
+            setTabOrder(std::exchange(previous, control), control);
     }
+    if (m_footer)
+        setTabOrder(previous, m_footer);
 }
 
-int LazyList::contentHeight() const
+bool LazyList::hasKeyboard(const QWidget* card) const
 {
-    int height = 2 * inset - spacing;
-    for (const Row& row : m_rows)
-        height += row.height + spacing;
-    return height;
+    return card && card->isAncestorOf(window()->focusWidget());
 }
 
 int LazyList::cardWidth() const
 {
-    // The scroll bar lies within the right inset, so that cards keep their width when it appears.
-    return width() - 2 * inset;
+    // Not the viewport's width, so that cards keep theirs when the scroll bar appears.
+    return width() - 2 * m_look.inset;
+}
+
+int LazyList::topOf(qsizetype index) const
+{
+    int top = m_look.inset + (m_header ? m_header->heightForWidth(cardWidth()) + m_look.gap : 0);
+    for (qsizetype above = 0; above < index; ++above)
+        top += m_rows[above].height + m_look.gap;
+    return top;
+}
+
+int LazyList::contentHeight() const
+{
+    return topOf(std::ssize(m_rows)) + (m_footer ? m_footer->sizeHint().height() : -m_look.gap) + m_look.inset;
+}
+
+/// The offset nearest to `from` that shows the span, or fills the view with it.
+int LazyList::offsetShowing(int top, int bottom, int from) const
+{
+    const auto [lowest, highest] = std::minmax({top - Space::s, bottom + Space::s - viewport()->height()});
+    return std::clamp(from, lowest, highest);
+}
+
+int LazyList::offsetShowingFollowed(int from) const
+{
+    if (!m_followed || *m_followed >= std::ssize(m_rows))
+        return from;
+    const int top = topOf(*m_followed);
+    const int bottom = top + m_rows[*m_followed].height;
+    return m_look.centres ? (top + bottom - viewport()->height()) / 2 : offsetShowing(top, bottom, from);
 }
 
 } // namespace velisto

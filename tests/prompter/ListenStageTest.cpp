@@ -3,6 +3,7 @@
 #include "prompter/listen/FassungRow.h"
 #include "support/ListeningFixture.h"
 #include "support/Views.h"
+#include "widgets/LazyList.h"
 #include "widgets/Picker.h"
 #include "widgets/TextFields.h"
 
@@ -92,17 +93,24 @@ TEST_F(ListeningStage, ExplainsAnEmptyListAndARefusedRetake)
     EXPECT_THAT(shownTexts(stage).filter("Neu aufnehmen"), IsEmpty());
 }
 
-TEST_F(ListeningStage, KeepsTheRowThatIsHeardInView)
+TEST_F(ListeningStage, BuildsOnlyTheRowsInViewAndFollowsTheOneThatIsHeard)
 {
     Script script;
-    for (int i = 0; i < 40; ++i)
-        script.append({"", i * 1.0, i + 0.9, "Text"});
+    for (int i = 0; i < 1000; ++i)
+        script.append({"", i * 0.1, i * 0.1 + 0.09, "Text"});
     model.segments = script;
     ASSERT_TRUE(finished());
-    const QWidget& heard = row("Abschnitt 31, 0:30");
-    EXPECT_TRUE(heard.visibleRegion().isEmpty());
+    EXPECT_LT(stage.findChildren<FassungRow*>().size(), 20);
+
+    click(row("Abschnitt 1, 0:00"), "Text ändern");
+    QTest::keyClicks(&named(stage, "Text von Abschnitt 1"), " mehr");
     model.seek(30.5);
-    EXPECT_TRUE(waitUntil([&] { return heard.visibleRegion() == heard.rect(); }));
+    const QWidget* view = named<LazyList>(stage, "Abschnitte").viewport();
+    EXPECT_TRUE(waitUntil([&] {
+        const QWidget* heard = findNamed(stage, "Abschnitt 306, 0:30");
+        return heard && std::abs(heard->geometry().center().y() - view->rect().center().y()) <= 1;
+    }));
+    EXPECT_EQ(named<TextArea>(stage, "Text von Abschnitt 1").text(), "Text mehr");
 }
 
 } // namespace

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QVariantAnimation>
 #include <QWidget>
-
-#include <optional>
-
-class QBoxLayout;
-class QScrollArea;
 
 namespace velisto {
 
 class FassungRow;
+class LazyList;
 class PrompterModel;
 
 /// The rows of the listening stage. It keeps the one that is being heard in its middle.
@@ -21,17 +16,14 @@ public:
     explicit FassungList(PrompterModel& model);
 
 private:
+    QWidget* makeRow(qsizetype index) const;
+    void fill(FassungRow& row, qsizetype index) const;
     void refresh();
-    void setRowCount(qsizetype count);
-    void centrePlayingRow(bool animated);
 
     PrompterModel& m_model;
-    QBoxLayout* m_column;
-    QScrollArea* m_area;
+    LazyList* m_list;
     QWidget* m_empty;
-    QList<FassungRow*> m_rows;
-    std::optional<qsizetype> m_playingRow;
-    QVariantAnimation m_scroll;
+    qsizetype m_count = 0;
 };
 
 } // namespace velisto
