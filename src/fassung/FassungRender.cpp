@@ -1,7 +1,7 @@
 #include "fassung/FassungRender.h"
 
+#include "base/FileError.h"
 #include "base/Numbers.h"
-#include "base/Paths.h"
 #include "fassung/HeadComposition.h"
 #include "platform/media/AudioReader.h"
 #include "platform/media/RenderMovie.h"
@@ -34,15 +34,10 @@ private:
     const QList<MixTrack> m_tracks;
 };
 
-auto naming(const QString& path)
-{
-    return [path](const Error& error) { return Error{"„" + fileNameOf(path) + "“: " + error.description}; };
-}
-
 /// An absent file holds nothing.
 Result<MediaInfo> inspect(const QString& path)
 {
-    return path.isEmpty() ? MediaInfo() : MediaInfo::read(path).map_error(naming(path));
+    return path.isEmpty() ? MediaInfo() : MediaInfo::read(path).map_error(std::bind_front(errorInFile, path));
 }
 
 Result<std::optional<MixTrack>> musicTrack(const Music& music)
@@ -59,7 +54,7 @@ Result<std::optional<MixTrack>> musicTrack(const Music& music)
                 return std::nullopt;
             return MixTrack{.file = music.file, .level = music.level, .ramps = music.ramps, .loopFrames = end};
         })
-        .map_error(naming(music.file));
+        .map_error(std::bind_front(errorInFile, music.file));
 }
 
 Result<Built> withHead(Built built, const Sources& sources)

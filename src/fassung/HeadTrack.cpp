@@ -1,6 +1,6 @@
 #include "fassung/HeadTrack.h"
 
-#include "base/Paths.h"
+#include "base/FileError.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ Result<HeadTrack> HeadTrack::place(const QList<HeadRun>& runs, double filmDurati
         if (!track.movies.contains(movie)) {
             const Result<MediaInfo> info = MediaInfo::read(movie);
             if (!info)
-                return fail("„" + fileNameOf(movie) + "“: " + info.error().description);
+                return fail(errorInFile(movie, info.error()));
             track.movies.insert(movie, *info);
         }
         const MediaInfo& info = track.movies[movie];

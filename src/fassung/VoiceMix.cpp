@@ -1,7 +1,7 @@
 #include "fassung/VoiceMix.h"
 
+#include "base/FileError.h"
 #include "base/Numbers.h"
-#include "base/Paths.h"
 #include "platform/audio/SoundFile.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ public:
         if (!m_file) {
             Result<SoundFileReader> file = SoundFileReader::open(m_piece.file);
             if (!file)
-                return failure(file.error());
+                return fail(errorInFile(m_piece.file, file.error()));
             m_file = std::move(*file);
         }
         // A file of a higher rate is read in more steps, so that no rate can ask for more than a block.
@@ -41,7 +41,7 @@ public:
         for (qint64 frame = first; frame < end; frame += step) {
             const auto part = block.subspan(frame - blockStart, std::min(step, end - frame));
             if (const Result<void> added = add(part, frame, source); !added)
-                return failure(added.error());
+                return fail(errorInFile(m_piece.file, added.error()));
         }
         if (end == m_end)
             m_file.reset();
@@ -91,11 +91,6 @@ private:
         return {};
     }
 
-    tl::unexpected<Error> failure(const Error& error) const
-    {
-        return fail("„" + fileNameOf(m_piece.file) + "“: " + error.description);
-    }
-
     VoicePiece m_piece;
     double m_rate;
     qint64 m_first; ///< The frames of the voice that the piece touches.
@@ -109,7 +104,7 @@ Result<void> mix(const QList<VoicePiece>& pieces, double length, const QString& 
 {
     const Result<double> rate = SoundFileReader::open(pieces.first().file).map(&SoundFileReader::sampleRate);
     if (!rate)
-        return fail(rate.error());
+        return fail(errorInFile(pieces.first().file, rate.error()));
     std::vector<PieceMixer> mixers;
     for (const VoicePiece& piece : pieces) {
         mixers.emplace_back(piece, *rate);

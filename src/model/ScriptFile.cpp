@@ -1,5 +1,6 @@
 #include "model/PrompterModel.h"
 
+#include "base/FileError.h"
 #include "base/Json.h"
 #include "base/Paths.h"
 
@@ -13,11 +14,6 @@ namespace {
 bool isScriptFile(const Result<Script>& loaded)
 {
     return loaded || loaded.error() == Segment::LoadError::empty();
-}
-
-QString loadFailure(const QString& file, const Error& error)
-{
-    return "„" + fileNameOf(file) + "“: " + error.description;
 }
 
 /// Calculating with the huge times of a damaged file can give some that would make the whole script unreadable.
@@ -53,7 +49,7 @@ bool PrompterModel::acceptScript(const QString& file)
 {
     const Result<Script> loaded = Segment::load(file);
     if (!isScriptFile(loaded))
-        message = loadFailure(file, loaded.error());
+        message = errorInFile(file, loaded.error()).description;
     return isScriptFile(loaded);
 }
 
@@ -90,7 +86,7 @@ void PrompterModel::reload()
     const Result<Script> loaded = Segment::load(fileURL());
     m_scriptWasRead = m_scriptWasRead || isScriptFile(loaded);
     if (!loaded) {
-        message = loadFailure(fileURL(), loaded.error());
+        message = errorInFile(fileURL(), loaded.error()).description;
         return;
     }
     m_snapNext = m_snapNext || *loaded != segments();
