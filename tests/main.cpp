@@ -5,6 +5,12 @@
 
 #include <gmock/gmock.h>
 
+/// GIO never frees a few bytes of each keyring item that libsecret has seen.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libglib-2.0.so";
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleMock(&argc, argv);

@@ -34,7 +34,7 @@ Script Segment::fitted(Script sections, double filmLength, double tail)
 {
     if (!(filmLength > 1 + tail) || sections.isEmpty())
         return sections;
-    const double lastEnd = std::ranges::max(sections, {}, &Segment::ende).ende;
+    const double lastEnd = std::ranges::max_element(sections, {}, &Segment::ende)->ende;
     if (!(lastEnd > 0))
         return sections;
     const double scale = (filmLength - tail) / lastEnd;

@@ -75,6 +75,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
             m_missingScript = project.resolved(stored.skript);
 
         detachVideo();
+        m_replacedVideo.clear();
         if (const QString path = project.video(video, file); !path.isEmpty())
             attachVideo(path);
         else
@@ -161,6 +162,7 @@ void PrompterModel::openVideo(const QString& file)
         return;
     }
     message = {};
+    m_replacedVideo = hasVideo() ? videoURL() : m_missingVideo;
     attachVideo(file);
     withoutVideo = false;
     saveProjectFile();
@@ -169,7 +171,9 @@ void PrompterModel::openVideo(const QString& file)
 
 bool PrompterModel::canMoveProjectFolder() const
 {
-    return recorder.isOff() && !recorder.isSaving() && !fassung.isAddingMusic() && !m_cutting.isRunning()
+    // Without a recordings folder an assembly has nothing to write.
+    const bool assembles = fassung.working() && QFileInfo::exists(recordingsFolder());
+    return !assembles && recorder.isOff() && !recorder.isSaving() && !fassung.isAddingMusic() && !m_cutting.isRunning()
            && m_recognitions.isEmpty() && !m_bookExport.isRunning() && !fassung.isExporting()
            && camera.state() != CameraRecorder::State::recording && !headExporter.isRunning();
 }
@@ -188,6 +192,7 @@ void PrompterModel::nameAfterVideo(const QString& video)
     projectFolder = *to;
     chosenRecordings = moved(chosenRecordings());
     m_missingScript = moved(m_missingScript);
+    m_replacedVideo = moved(m_replacedVideo);
     QStringList folders = recent();
     std::ranges::replace(folders, from, *to);
     setRecent(folders);

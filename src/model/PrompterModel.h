@@ -319,6 +319,7 @@ private:
     void recordingStopped();
     /// It has stayed off for a moment, and its takes are on the disk.
     void recordingSettled();
+    Job m_cutting{Job::Policy::queued};
     bool m_microphoneRan = false; ///< Since the recorder last turned off.
 
     // Listening.cpp
@@ -339,6 +340,10 @@ private:
     // ScriptFile.cpp
     void clearScript();
     bool acceptScript(const QString& file);
+
+    // Film.cpp
+    void filmFailed(const QString& file, const Error& error);
+    QString m_replacedVideo; ///< The project's film before a chosen one, until that has opened.
 
     // AISettings.cpp
     Job m_ollamaListing;
@@ -368,8 +373,6 @@ private:
     void nameAfterVideo(const QString& video);
     bool canMoveProjectFolder() const;
     void modeChanged();
-
-    Job m_cutting{Job::Policy::queued};
 
     QTimer m_timer;
     HostTime m_lastTick;

@@ -73,7 +73,7 @@ Result<std::vector<float>> TakeBook::clip(const FreeTake& take, double sampleRat
 
 Result<std::vector<float>> TakeBook::track(double sampleRate, const Loader& load) const
 {
-    const double end = takes.isEmpty() ? 0 : std::ranges::max(takes, {}, &FreeTake::ende).ende;
+    const double end = takes.isEmpty() ? 0 : std::ranges::max_element(takes, {}, &FreeTake::ende)->ende;
     Result<std::vector<float>> result = silence(end, sampleRate);
     if (!result)
         return result;

@@ -65,8 +65,10 @@ TEST_F(Projects, WhatCannotBeOpenedIsReportedAndTheOpenOneStays)
     model.openAny(folder.write("bild.png", ""));
     EXPECT_EQ(model.message(), "„bild.png“ ist weder Video noch Sprechertext noch Projektordner.");
 
+    model.openAny(film("Projekt/gut.mp4"));
     model.openAny(folder.write("kaputt.mp4", "kein Film"));
-    ASSERT_TRUE(waitUntil([&] { return !model.hasVideo(); }));
+    ASSERT_TRUE(waitUntil([&] { return model.videoDuration() > 0; }));
+    EXPECT_EQ(stored().video, "gut.mp4");
     EXPECT_TRUE(model.message().startsWith("„kaputt.mp4“ ließ sich nicht öffnen: "));
     EXPECT_EQ(model.projectFolder(), project);
     EXPECT_EQ(model.segments(), sampleScript());

@@ -32,6 +32,7 @@ void LoopbackOBS::hangUp()
 void LoopbackOBS::greet()
 {
     m_client = m_server.nextPendingConnection();
+    m_client->setParent(this);
     connect(m_client, &QWebSocket::textMessageReceived, this, &LoopbackOBS::receive);
     m_client->sendTextMessage("[no JSON object");
     QJsonObject hello{{"rpcVersion", 1}};

@@ -62,18 +62,18 @@ TakeList::TakeList(PrompterModel& model)
 
 QWidget* TakeList::makeHoverButtons()
 {
-    const auto button = [this](const QString& title, Icon icon, void (PrompterModel::*operation)(QUuid)) {
+    const auto button = [this](const QString& title, Icon icon, const std::function<void(QUuid)>& operation) {
         Button* made = iconButton(
-            title, icon, [this, operation] { (m_model.*operation)(m_hovered); }, {}, ControlSize::small);
+            title, icon, [this, operation] { operation(m_hovered); }, {}, ControlSize::small);
         made->setFocusPolicy(Qt::NoFocus);
         return made;
     };
-    QBoxLayout* buttons =
-        row({button("Take anhören (Return)", Icon::play, &PrompterModel::playTake),
-             button("Neu aufnehmen: Film an den Start, der nächste Take ersetzt diesen", Icon::refresh,
-                    &PrompterModel::rerecord),
-             button(localWording("Take löschen (⌫)"), Icon::trash, &PrompterModel::deleteTakeUndoably)},
-            0);
+    QBoxLayout* buttons = row(
+        {button("Take anhören (Return)", Icon::play, [this](QUuid id) { m_model.playTake(id); }),
+         button("Neu aufnehmen: Film an den Start, der nächste Take ersetzt diesen", Icon::refresh,
+                [this](QUuid id) { m_model.rerecord(id); }),
+         button(localWording("Take löschen (⌫)"), Icon::trash, [this](QUuid id) { m_model.deleteTakeUndoably(id); })},
+        0);
     auto* capsule = new Card(padded(buttons, Space::xs, 0), Palette::popup, Palette::outline, ControlHeight::small);
     capsule->setParent(viewport());
     capsule->adjustSize();

@@ -46,9 +46,10 @@ QWidget* TakesSidebar::makeEditor()
 {
     setHelp(m_text, "Erkannten Text nachbessern; die Wortzeiten dieses Takes fallen dabei weg.");
     connect(m_text, &TextArea::edited, this, [this](const QString& text) { m_model.setTakeText(m_edited, text); });
-    connect(m_text, &TextArea::focusChanged, this, [this](bool focused) {
-        m_model.typing = focused;
-        m_list->setFollowsFilm(!focused);
+    // The field also loses the focus while the sidebar is being destroyed.
+    connect(m_text, &TextArea::focusChanged, m_list, [&model = m_model, list = m_list](bool focused) {
+        model.typing = focused;
+        list->setFollowsFilm(!focused);
     });
     auto* caption = new Label(editorTitle, {.font = Typo::caption(), .tone = Palette::secondary});
     return boxed(column({new Hairline, padded(column({caption, m_text}, Space::xs), Space::s)}, 0));
