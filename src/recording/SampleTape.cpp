@@ -48,11 +48,4 @@ void SampleTape::read(qint64 first, std::span<float> samples) const
     }
 }
 
-std::vector<float> SampleTape::toVector() const
-{
-    std::vector<float> samples(m_size);
-    read(0, samples);
-    return samples;
-}
-
 } // namespace velisto

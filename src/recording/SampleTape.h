@@ -25,9 +25,6 @@ public:
     /// Fills `samples` from position `first` on. What lies outside the tape is silence.
     void read(qint64 first, std::span<float> samples) const;
 
-    /// Every sample, the silence included.
-    std::vector<float> toVector() const;
-
 private:
     struct Block {
         qint64 start = 0;

@@ -8,6 +8,7 @@
 #include "widgets/Theme.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMainWindow>
 

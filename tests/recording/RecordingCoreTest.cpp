@@ -209,7 +209,9 @@ TEST(SampleTape, BehavesLikeAnArrayAcrossBlocksAndGaps)
         tape.append(ramp);
         expected.resize(size);
         expected.insert(expected.end(), ramp.begin(), ramp.end());
-        ASSERT_TRUE(tape.toVector() == expected) << size;
+        std::vector<float> held(tape.size());
+        tape.read(0, held);
+        ASSERT_TRUE(held == expected) << size;
     }
 }
 

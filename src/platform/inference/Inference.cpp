@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef Q_PROCESSOR_X86
+#include <cpuid.h>
+#endif
+
 namespace velisto::Inference {
 
 namespace {
@@ -30,8 +34,11 @@ int busyCores()
 bool cpuIsSupported()
 {
 #ifdef Q_PROCESSOR_X86
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("f16c")
-           && __builtin_cpu_supports("bmi2");
+    // Not every compiler's builtin knows F16C.
+    unsigned features = 0;
+    unsigned other = 0;
+    const bool hasF16c = __get_cpuid(1, &other, &other, &features, &other) != 0 && (features & bit_F16C) != 0;
+    return hasF16c && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
 #else
     return true;
 #endif

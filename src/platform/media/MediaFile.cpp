@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <span>
+
 namespace velisto {
 
 namespace {

@@ -9,6 +9,7 @@
 #include "widgets/PlainText.h"
 
 #include <QShortcut>
+#include <QShowEvent>
 
 namespace velisto {
 

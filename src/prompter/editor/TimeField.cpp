@@ -2,6 +2,8 @@
 
 #include "base/Numbers.h"
 
+#include <QLocale>
+
 namespace velisto {
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <span>
+
 namespace velisto {
 namespace {
 
