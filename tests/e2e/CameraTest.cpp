@@ -8,9 +8,6 @@
 namespace velisto {
 namespace {
 
-// In the window at its first size.
-constexpr QRect onFilm(250, 70, 260, 100);
-
 TEST(Camera, QuittingInMidTakeLeavesTheMovieWithSoundAndSidecar)
 {
     const TestFolder folder;
@@ -20,9 +17,10 @@ TEST(Camera, QuittingInMidTakeLeavesTheMovieWithSoundAndSidecar)
     const PrivateSoundServer sound;
     const ScopedVariable camera("VELISTO_CAMERA", "color=lime:s=640x360:r=30,format=yuyv422,realtime");
     RunningProgram program({.project = project, .settings = {{"camera.enabled", true}}});
+    program.awaitShown("Filmzeit 0:00 von 2:00");
 
     program.press("ctrl+alt+a");
-    ASSERT_TRUE(waitUntil([&] { return media::frameNumberOf(program.screenshot().copy(onFilm)) >= 3; }));
+    program.awaitShown("Filmzeit (?!0:0[0-2]).* von 2:00");
     EXPECT_EQ(program.terminate(), 0);
 
     const std::optional<CameraMovie> movie = CameraTake::latest(project + "/Aufnahmen");

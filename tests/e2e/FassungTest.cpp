@@ -3,36 +3,12 @@
 #include "fassung/VoiceCopy.h"
 #include "support/RunningProgram.h"
 #include "support/TestMedia.h"
-#include "widgets/Design.h"
 
 namespace velisto {
 namespace {
 
 constexpr double olderHertz = 300;
 constexpr double newerHertz = 700;
-
-// From the right edge of a window that is 1000 points wide.
-constexpr int onListening = -370;
-constexpr int onRetake = -80;
-constexpr int onFilmExport = -22;
-constexpr int onVoiceExport = -220;
-constexpr int onTakePicker = -250;
-
-/// Waits until `color` shows at `x`, and returns a height just inside the topmost thing that has it.
-int awaitColor(const RunningProgram& program, int x, const QColor& color)
-{
-    int y = 0;
-    const bool found = waitUntil([&] {
-        const QImage window = program.screenshot();
-        const int column = (x + window.width()) % window.width();
-        for (y = 0; y < window.height(); ++y) {
-            if (window.pixelColor(column, y) == color)
-                return true;
-        }
-        return false;
-    });
-    return found ? y + Space::l : throw std::runtime_error("Nothing has the colour " + color.name().toStdString());
-}
 
 TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
 {
@@ -46,23 +22,20 @@ TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
     const PrivateSoundServer sound;
     RunningProgram program({.project = project});
     program.resize({1000, 800});
-    program.click({onListening, awaitColor(program, 2, Stage::background) - 2 * Space::l});
-    const int firstRow = awaitColor(program, 2, Stage::panel);
-    const QColor enabled = Palette::accent.in(Scheme::dark);
-    int exportButtons = 0;
+    program.click("Abhören");
 
     for (const double hertz : {olderHertz, newerHertz}) {
         Service speaker;
         speaker.launch("paplay", {"-d", "micfeed", "--latency-msec=20",
                                   sound::write(folder / "Stimme.wav", sound::tone(60, hertz, 0.25F))});
         const qsizetype takes = Fassung::takeFiles(recordings).size();
-        program.click({onRetake, firstRow});
+        program.click("Neu aufnehmen");
         ASSERT_TRUE(waitUntil([&] { return Fassung::takeFiles(recordings).size() > takes; }));
-        exportButtons = awaitColor(program, onFilmExport, enabled); // The stage is back, with the take assembled.
+        program.awaitShown("Film exportieren …"); // The stage is back, with the take assembled.
     }
     const QString older = fileNameOf(Fassung::takeFiles(recordings).first());
 
-    program.click({onTakePicker, firstRow});
+    program.click("Neueste .*"); // A picker goes by what it shows.
     program.press("End");
     program.press("Return");
     const auto speaksAt = [](const sound::Samples& voice, double from, double hertz) {
@@ -77,10 +50,10 @@ TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
     }));
     EXPECT_EQ(Fassung::loadChoices(recordings), (Fassung::Choices{{"Anfang", older}}));
 
-    for (const auto& [button, name] : {std::pair{onVoiceExport, "Ton.wav"}, {onFilmExport, "Fertig.mp4"}}) {
+    for (const auto& [button, name] :
+         {std::pair{"Ton exportieren …", "Ton.wav"}, {"Film exportieren …", "Fertig.mp4"}}) {
         const QString target = folder / name;
-        awaitColor(program, onFilmExport, enabled);
-        program.click({button, exportButtons});
+        program.click(button);
         program.answerPanel(target);
         ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); })) << name;
         EXPECT_TRUE(isMixedAsChosen(media::soundOf(target))) << name;

@@ -7,8 +7,6 @@ namespace velisto {
 namespace {
 
 constexpr double sentenceStart = 2;
-constexpr QPoint onStage(20, -60);
-constexpr QPoint onAdoptButton(-60, -20);
 
 /// The sentence is this film's sound. With the speaker wired to the microphone, it is spoken at known film times.
 void makeFilm(const QString& path)
@@ -29,8 +27,9 @@ TEST(FreeSpeaking, WhatIsSaidIsRecognisedAtItsFilmTimesAndBecomesTheScript)
     const PrivateSoundServer sound;
     runTool("pactl", {"set-default-sink", "micfeed"});
     RunningProgram program({.project = project.path()});
+    program.awaitShown("Zeitquelle Video");
 
-    program.click(onStage); // The take ends with the film.
+    program.click("Bühne, Frei sprechen"); // The take ends with the film.
     FreeTake take;
     const auto isRecognized = [&] {
         take = FreeStore::inside(project / "Aufnahmen").load().value_or(TakeBook()).takes.value(0);
@@ -46,7 +45,7 @@ TEST(FreeSpeaking, WhatIsSaidIsRecognisedAtItsFilmTimesAndBecomesTheScript)
         EXPECT_NEAR(take.woerter[i].ende, sentenceStart + sentence[i].ende, 0.2) << sentence[i].text;
     }
 
-    program.click(onAdoptButton);
+    program.click("Als Sprechertext übernehmen …");
     program.answerPanel(project / "sprechertext.json");
     ASSERT_TRUE(waitUntil([&] { return contentsOf(project / "velisto.json").contains("lesen"); }));
     EXPECT_EQ(Segment::load(project / "sprechertext.json"), TakeBook{{take}}.segments(12, 2));

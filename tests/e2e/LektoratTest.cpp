@@ -8,10 +8,6 @@
 namespace velisto {
 namespace {
 
-// In the footer of the panel.
-constexpr QPoint acceptAll(-280, -20);
-constexpr QPoint writeBack(-60, -20);
-
 QImage stillIn(const QJsonValue& encoded)
 {
     return QImage::fromData(QByteArray::fromBase64(encoded.toString().toUtf8()), "JPEG");
@@ -27,6 +23,7 @@ TEST(Lektorat, SendsStillsOfTheFilmWritesAcceptedTextsBackAndUndoesThat)
     RunningProgram program(
         {.project = folderOf(script),
          .settings = {{"ai.ollamaURL", ollama.url().toString()}, {"ai.ollamaModel", LoopbackOllama::model}}});
+    program.awaitShown("Zeitquelle Video");
 
     program.press("ctrl+l");
 
@@ -42,12 +39,10 @@ TEST(Lektorat, SendsStillsOfTheFilmWritesAcceptedTextsBackAndUndoesThat)
     Script edited = sampleScript();
     for (Segment& section : edited)
         section.text.prepend("Neu: ");
-    // Both buttons are disabled until the proposals have arrived.
-    ASSERT_TRUE(waitUntil([&] {
-        program.click(acceptAll);
-        program.click(writeBack);
-        return Segment::load(script) == edited;
-    }));
+    program.awaitShown(".* 3 Vorschläge");
+    program.click("Alle übernehmen");
+    program.click("3 in den Sprechertext schreiben");
+    ASSERT_TRUE(waitUntil([&] { return Segment::load(script) == edited; }));
     EXPECT_EQ(Segment::load(folder / "Hafen/sprechertext.vorher.json"), sampleScript());
 
     program.press("ctrl+alt+z");

@@ -5,11 +5,6 @@
 namespace velisto {
 namespace {
 
-// In the window at its first size.
-constexpr QPoint onNewProject(330, 306);
-constexpr QPoint onFilm(380, 170);
-constexpr QPoint belowFilm(4, 340);
-
 TEST(NewUser, GoesFromTheStartScreenToAnEditedScript)
 {
     const TestFolder folder;
@@ -18,15 +13,18 @@ TEST(NewUser, GoesFromTheStartScreenToAnEditedScript)
     folder.write("text.txt", "# Morgen\nAm Hafen beginnt der Tag.\n\nDie Boote kehren zurück.\n");
     const auto savedScript = [&] { return Segment::load(folder / "Hafen/sprechertext.json").value_or(Script()); };
     RunningProgram program;
-    const auto colourAt = [&](QPoint point) { return program.screenshot().pixelColor(point); };
+    const auto showsFilm = [&] {
+        const QImage video = program.screenshot("Video");
+        return media::distance(video.pixelColor(video.width() / 2, video.height() * 2 / 3), film.colour) < 20;
+    };
 
-    program.click(onNewProject);
+    program.click("Neues Projekt …");
     program.answerPanel(folder / "Neues Film-Projekt");
     ASSERT_TRUE(waitUntil([&] { return program.title() == "Neues Film-Projekt"; }));
 
     program.press("ctrl+alt+o");
     program.answerPanel(folder / "Hafen.mp4");
-    ASSERT_TRUE(waitUntil([&] { return media::distance(colourAt(onFilm), film.colour) < 20; }));
+    ASSERT_TRUE(waitUntil(showsFilm));
     EXPECT_EQ(program.title(), "Hafen");
 
     program.press("ctrl+shift+i");
@@ -35,7 +33,7 @@ TEST(NewUser, GoesFromTheStartScreenToAnEditedScript)
     EXPECT_EQ(savedScript()[1].ende, 19.5);
 
     program.press("ctrl+e");
-    ASSERT_TRUE(waitUntil([&] { return colourAt(belowFilm).lightnessF() > 0.5; })) << "the editor is light";
+    program.awaitShown("Verwerfen");
     program.type("\t\t0,5\t\t\t\tGuten Morgen! ");
     program.press("ctrl+s");
     ASSERT_TRUE(waitUntil([&] { return savedScript().value(0).start == 0.5; }));

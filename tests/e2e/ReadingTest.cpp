@@ -6,10 +6,6 @@
 namespace velisto {
 namespace {
 
-// In the window at its first size.
-constexpr QPoint onFilm(380, 110);
-constexpr QRect onStage(0, 240, 760, 120);
-
 class ReadingTest : public testing::Test {
 public:
     ReadingTest()
@@ -22,7 +18,10 @@ public:
 
     static bool comesToShow(const RunningProgram& program, const QColor& color)
     {
-        return waitUntil([&] { return media::distance(program.screenshot().pixelColor(onFilm), color) < 60; });
+        return waitUntil([&] {
+            const QImage video = program.screenshot("Video");
+            return media::distance(video.pixelColor(video.rect().center()), color) < 60;
+        });
     }
 
     const TestFolder folder;
@@ -35,12 +34,12 @@ TEST_F(ReadingTest, TheFilmPlaysAndTheScriptScrollsUntilTheProgramIsEnded)
     RunningProgram program({.project = project});
     EXPECT_EQ(program.title(), "Hafen");
     ASSERT_TRUE(comesToShow(program, Qt::red));
-    const QImage before = program.screenshot().copy(onStage);
+    const QImage before = program.screenshot("Bühne");
 
     program.press("ctrl+alt+space");
 
     ASSERT_TRUE(comesToShow(program, Qt::green));
-    EXPECT_NE(program.screenshot().copy(onStage), before);
+    EXPECT_NE(program.screenshot("Bühne"), before);
     EXPECT_EQ(program.terminate(), 0);
 }
 

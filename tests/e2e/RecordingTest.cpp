@@ -9,14 +9,6 @@ namespace {
 
 using testing::SizeIs;
 
-/// The solid red frame around the stage crosses the left edge of the window.
-bool showsRecordingFrame(const RunningProgram& program)
-{
-    const QImage window = program.screenshot();
-    const QColor edge = window.pixelColor(3, window.height() * 2 / 3);
-    return edge.red() > 180 && edge.green() < 110;
-}
-
 TEST(Recording, TheHotKeyRecordsAndEndingTheProgramInMidTakeKeepsAllOfIt)
 {
     const TestFolder folder;
@@ -25,9 +17,10 @@ TEST(Recording, TheHotKeyRecordsAndEndingTheProgramInMidTakeKeepsAllOfIt)
     const QString clicks = sound::write(folder / "klicks.wav", sound::clicks(1.5, {0.3, 0.7, 1.1}));
     const PrivateSoundServer server;
     RunningProgram program({.project = project});
+    program.awaitShown("Bühne");
 
     program.press("ctrl+alt+a");
-    ASSERT_TRUE(waitUntil([&] { return showsRecordingFrame(program); }));
+    program.awaitShown("Tonaufnahme: Aufnahme .*");
     runTool("paplay", {"-d", "micfeed", clicks});
     EXPECT_EQ(program.terminate(), 0);
 

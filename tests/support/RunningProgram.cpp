@@ -2,6 +2,7 @@
 
 #include "base/Setting.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <stdexcept>
@@ -43,14 +44,15 @@ void storeSettings(const Launch& launch)
         file.setValue(key, launch.settings.value(key));
 }
 
-/// An X window dump of a 24-bit screen: a header of big-endian words, a colour table, and the pixels.
-QImage imageFromDump(const QByteArray& dump)
+/// The part at `place` on the screen of an X window dump: a header of big-endian words, a colour table, and the pixels.
+QImage imageFromDump(const QByteArray& dump, QRect place)
 {
-    enum Word { width = 4, height = 5, bytesPerLine = 12 };
+    enum Word { width = 4, height = 5, bytesPerLine = 12, left = 22, top = 23 };
     const auto word = [&](Word index) { return qFromBigEndian<qint32>(dump.constData() + index * sizeof(qint32)); };
     const QByteArray pixels = dump.right(qsizetype{word(height)} * word(bytesPerLine));
     return QImage(reinterpret_cast<const uchar*>(pixels.constData()), word(width), word(height), word(bytesPerLine),
                   QImage::Format_RGBA8888)
+        .copy(place.translated(-word(left), -word(top)))
         .rgbSwapped()
         .convertToFormat(QImage::Format_RGB888);
 }
@@ -61,6 +63,7 @@ RunningProgram::RunningProgram(const Launch& launch)
 {
     storeSettings(launch);
     const ScopedVariable onDisplay("QT_QPA_PLATFORM", "xcb");
+    const ScopedVariable readable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder / "output");
     const HostTime launched = HostClock().now();
@@ -78,7 +81,17 @@ void RunningProgram::await(const QString& what, const std::function<bool()>& con
     const auto hasEnded = [this] { return m_process.state() == QProcess::NotRunning; };
     bool holds = false;
     if (!waitUntil([&] { return (holds = condition()) || hasEnded(); }) || !holds)
-        throw std::runtime_error(("Waited in vain for " + what + '\n' + contentsOf(m_folder / "output")).toStdString());
+        giveUpOn(what);
+}
+
+void RunningProgram::giveUpOn(const QString& what) const
+{
+    QString report = "Waited in vain for " + what + '\n';
+    if (m_reader) {
+        for (const ScreenReader::Element& element : m_reader->read())
+            report += (element.enabled ? "  shown: " : "  disabled: ") + element.name + '\n';
+    }
+    throw std::runtime_error((report + contentsOf(m_folder / "output")).toStdString());
 }
 
 void RunningProgram::press(const QString& keys) const
@@ -91,19 +104,34 @@ void RunningProgram::type(const QString& text) const
     runTool("xdotool", {"type", "--", text});
 }
 
-void RunningProgram::click(QPoint position) const
+QRect RunningProgram::awaitShown(const QString& name) const
 {
-    const QSize size = screenshot().size();
-    const auto inside = [](int at, int extent) { return QString::number(at < 0 ? extent + at : at); };
-    runTool("xdotool", {"mousemove", "--window", m_window, inside(position.x(), size.width()),
-                        inside(position.y(), size.height()), "click", "1"});
+    if (!m_reader)
+        m_reader.emplace(m_bus.address());
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+    QRect place;
+    await('"' + name + '"', [&] {
+        const QList<ScreenReader::Element> elements = m_reader->read();
+        const auto found = std::ranges::find_if(
+            elements, [&](const ScreenReader::Element& element) { return pattern.match(element.name).hasMatch(); });
+        const QRect before = std::exchange(place, found != elements.end() && found->enabled ? found->place : QRect());
+        return !place.isEmpty() && place == before;
+    });
+    return place;
+}
+
+void RunningProgram::click(const QString& name) const
+{
+    const QPoint middle = awaitShown(name).center();
+    runTool("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
 }
 
 void RunningProgram::resize(QSize size) const
 {
-    runTool("xdotool", {"windowmove", m_window, "0", "0", "windowsize", m_window, QString::number(size.width()),
-                        QString::number(size.height())});
-    await("the new size", [&] { return screenshot().size() == size; });
+    const QString width = QString::number(size.width());
+    const QString height = QString::number(size.height());
+    runTool("xdotool", {"windowmove", m_window, "0", "0", "windowsize", m_window, width, height});
+    await("the new size", [&] { return xdotool({"getwindowgeometry", m_window}).endsWith(width + 'x' + height); });
 }
 
 void RunningProgram::answerPanel(const QString& path) const
@@ -132,9 +160,10 @@ QString RunningProgram::activeTitle() const
     return xdotool({"getactivewindow", "getwindowname"});
 }
 
-QImage RunningProgram::screenshot() const
+QImage RunningProgram::screenshot(const QString& name) const
 {
-    return imageFromDump(runTool("xwd", {"-silent", "-nobdrs", "-id", m_window}));
+    const QRect place = awaitShown(name);
+    return imageFromDump(runTool("xwd", {"-silent", "-nobdrs", "-id", m_window}), place);
 }
 
 QVariant RunningProgram::setting(const QString& key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ScreenReader.h"
 #include "support/Services.h"
 
 #include <QImage>
@@ -16,6 +17,9 @@ struct Launch {
 
 /// The built program on a display of its own, used through keyboard and mouse. Servers that it should find are started
 /// before it. Whatever does not happen in time throws, with what the program has printed.
+///
+/// Controls and texts are found as a screen reader finds them. A `name` is a regular expression for a whole accessible
+/// name; of several that fit, the topmost counts. Accessibility stays off in the program until a name is asked for.
 class RunningProgram {
 public:
     /// Returns when the main window has the keyboard.
@@ -29,8 +33,10 @@ public:
     void press(const QString& keys) const;
     void type(const QString& text) const;
 
-    /// Positions are points in the main window; negative ones count from its right or bottom edge.
-    void click(QPoint position) const;
+    /// Waits until `name` is showing and enabled and has come to rest. Returns its place on the screen.
+    QRect awaitShown(const QString& name) const;
+    /// In the middle of `name`, once it is shown.
+    void click(const QString& name) const;
     void resize(QSize size) const;
 
     /// Waits for a file panel, types `path` into it and confirms. Returns when that panel is gone.
@@ -40,8 +46,8 @@ public:
     QString title() const;
     /// Of the window that has the keyboard, which may be a panel.
     QString activeTitle() const;
-    /// Of the main window, without its frame.
-    QImage screenshot() const;
+    /// Of `name` in the main window, once it is shown.
+    QImage screenshot(const QString& name) const;
 
     /// What the program has stored under `key`.
     static QVariant setting(const QString& key);
@@ -53,8 +59,11 @@ public:
 
 private:
     void await(const QString& what, const std::function<bool()>& condition) const;
+    [[noreturn]] void giveUpOn(const QString& what) const;
 
     PrivateDisplay m_display;
+    PrivateBus m_bus;
+    mutable std::optional<ScreenReader> m_reader;
     TestFolder m_folder;
     Service m_process;
     QString m_window;

@@ -38,8 +38,9 @@ Sandbox::Sandbox()
         QDir().mkdir(home + folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv(variable, home + folder);
     }
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "XDG_CURRENT_DESKTOP",
-                                 "QT_SCALE_FACTOR", "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "XDG_CURRENT_DESKTOP", "AT_SPI_BUS_ADDRESS",
+          "QT_SCALE_FACTOR", "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
         qunsetenv(variable);
     qputenv("LC_ALL", "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,119 @@
+#include "support/ScreenReader.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingReply>
+
+#include <algorithm>
+
+namespace velisto {
+namespace {
+
+constexpr auto accessible = "org.a11y.atspi.Accessible";
+constexpr uint enabledState = 1U << 8U;
+constexpr uint showingState = 1U << 25U;
+constexpr uint screenCoordinates = 0;
+
+struct Node {
+    QString program;
+    QString path;
+};
+
+/// The questions about one node. All of a level are asked at once, since a busy program takes a frame to answer.
+struct Inquiry {
+    QDBusPendingReply<QList<uint>> states;
+    QDBusPendingReply<QDBusVariant> name;
+    QDBusPendingReply<QRect> extents;
+    QDBusPendingCall children;
+};
+
+QDBusPendingCall ask(const QDBusConnection& bus, const Node& node, const QString& interface, const QString& method,
+                     const QVariantList& arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(node.program, node.path, interface, method);
+    call.setArguments(arguments);
+    return bus.asyncCall(call);
+}
+
+Inquiry inquire(const QDBusConnection& bus, const Node& node)
+{
+    return {ask(bus, node, accessible, "GetState"),
+            ask(bus, node, "org.freedesktop.DBus.Properties", "Get", {accessible, "Name"}),
+            ask(bus, node, "org.a11y.atspi.Component", "GetExtents", {screenCoordinates}),
+            ask(bus, node, accessible, "GetChildren")};
+}
+
+/// None if the parent has gone meanwhile.
+QList<Node> childrenIn(QDBusPendingReply<> answer)
+{
+    answer.waitForFinished();
+    if (answer.isError())
+        return {};
+    QList<Node> children;
+    const auto list = answer.reply().arguments().value(0).value<QDBusArgument>();
+    list.beginArray();
+    while (!list.atEnd()) {
+        QString program;
+        QDBusObjectPath path;
+        list.beginStructure();
+        list >> program >> path;
+        list.endStructure();
+        children.append({program, path.path()});
+    }
+    list.endArray();
+    return children;
+}
+
+QList<Node> windowsOn(const QDBusConnection& bus)
+{
+    QList<Node> windows;
+    for (const QString& peer : bus.interface()->registeredServiceNames().value()) {
+        if (peer.startsWith(':') && peer != bus.baseService())
+            windows += childrenIn(ask(bus, {peer, "/org/a11y/atspi/accessible/root"}, accessible, "GetChildren"));
+    }
+    return windows;
+}
+
+} // namespace
+
+ScreenReader::ScreenReader(const QString& busAddress)
+    : m_address(busAddress)
+    , m_bus(QDBusConnection::connectToBus(busAddress, "screen reader on " + busAddress))
+{
+    m_bus.registerVirtualObject("/org/a11y/bus", this);
+    m_bus.registerService("org.a11y.Bus");
+}
+
+ScreenReader::~ScreenReader()
+{
+    QDBusConnection::disconnectFromBus(m_bus.name());
+}
+
+QList<ScreenReader::Element> ScreenReader::read() const
+{
+    QList<Element> elements;
+    for (QList<Node> level = windowsOn(m_bus); !level.isEmpty();) {
+        std::vector<Inquiry> inquiries;
+        for (const Node& node : std::exchange(level, {}))
+            inquiries.push_back(inquire(m_bus, node));
+        for (const Inquiry& inquiry : inquiries) {
+            const uint states = inquiry.states.value().value(0);
+            if ((states & showingState) == 0)
+                continue;
+            const Element element{inquiry.name.value().variant().toString(), inquiry.extents.value(),
+                                  (states & enabledState) != 0};
+            if (!element.name.isEmpty() && !element.place.isEmpty())
+                elements.append(element);
+            level += childrenIn(inquiry.children);
+        }
+    }
+    std::ranges::stable_sort(elements, {}, [](const Element& element) { return element.place.top(); });
+    return elements;
+}
+
+bool ScreenReader::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    return message.member() == "GetAddress" && connection.send(message.createReply(m_address));
+}
+
+} // namespace velisto
