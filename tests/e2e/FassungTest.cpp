@@ -26,8 +26,7 @@ TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
 
     for (const double hertz : {olderHertz, newerHertz}) {
         Service speaker;
-        speaker.launch("paplay", {"-d", "micfeed", "--latency-msec=20",
-                                  sound::write(folder / "Stimme.wav", sound::tone(60, hertz, 0.25F))});
+        speaker.launch("paplay", {"-d", "micfeed", sound::write(folder / "Stimme.wav", sound::tone(60, hertz, 0.25F))});
         const qsizetype takes = Fassung::takeFiles(recordings).size();
         program.click("Neu aufnehmen");
         ASSERT_TRUE(waitUntil([&] { return Fassung::takeFiles(recordings).size() > takes; }));
