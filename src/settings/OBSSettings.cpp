@@ -7,6 +7,7 @@
 #include "widgets/Toggle.h"
 
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 
 namespace velisto {
 

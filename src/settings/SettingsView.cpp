@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 
 namespace velisto {
 

@@ -3,6 +3,7 @@
 #include "widgets/Design.h"
 
 #include <QLayout>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
