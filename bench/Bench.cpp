@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <chrono>
@@ -94,10 +95,17 @@ int main(int argc, char** argv)
     const QApplication application(argc, argv);
     velisto::installTheme();
     const QStringList wanted = QApplication::arguments().mid(1);
-    for (const auto& [name, run] : velisto::bench::benchmarks()) {
-        if (wanted.isEmpty() || std::ranges::any_of(wanted, [&](const QString& part) { return name.contains(part); })) {
-            std::puts(qUtf8Printable(name));
-            run();
-        }
+    const auto& all = velisto::bench::benchmarks();
+    if (const auto one = all.find(wanted.join(' ')); one != all.end()) {
+        std::puts(qUtf8Printable(one->first));
+        one->second();
+        return EXIT_SUCCESS;
     }
+    // Each gets a process of its own: the heap that one leaves behind would falsify the next one's figures.
+    bool allRan = true;
+    for (const auto& [name, run] : all) {
+        if (wanted.isEmpty() || std::ranges::any_of(wanted, [&](const QString& part) { return name.contains(part); }))
+            allRan = QProcess::execute(QApplication::applicationFilePath(), {name}) == 0 && allRan;
+    }
+    return allRan ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,4 +1,5 @@
-#include "Bench.h"
+#include "bench/Bench.h"
+
 #include "prompter/editor/EditorView.h"
 #include "support/ModelFixture.h"
 #include "support/Views.h"

@@ -1,4 +1,5 @@
-#include "Bench.h"
+#include "bench/Bench.h"
+
 #include "platform/inference/Inference.h"
 #include "platform/inference/ParakeetRecognizer.h"
 #include "platform/inference/SpeechPieces.h"

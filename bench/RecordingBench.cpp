@@ -1,4 +1,5 @@
-#include "Bench.h"
+#include "bench/Bench.h"
+
 #include "support/ModelFixture.h"
 
 #include <QCoreApplication>
