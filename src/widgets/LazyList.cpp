@@ -2,9 +2,11 @@
 
 #include "base/Numbers.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextEdit>
 
 #include <algorithm>
