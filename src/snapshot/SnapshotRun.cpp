@@ -72,9 +72,11 @@ public:
     }
 
     /// Whether the file was written.
-    bool write(const QString& name, const QByteArray& bytes)
+    bool write(const QString& name, const Result<QByteArray>& bytes)
     {
-        const Result<void> written = makeFolder(*folder()).and_then([&] { return writeFile(pathOf(name), bytes); });
+        const Result<void> written = bytes.and_then([&](const QByteArray& whole) {
+            return makeFolder(*folder()).and_then([&] { return writeFile(pathOf(name), whole); });
+        });
         if (!written) {
             const QString failure = "„" + pathOf(name) + "“ ließ sich nicht schreiben: " + written.error().description;
             std::cerr << failure.toStdString() << std::endl;
@@ -99,8 +101,10 @@ private:
     void capture(QWidget& window, const QString& name)
     {
         QBuffer png;
-        window.grab().save(&png, "PNG");
-        if (!m_wasQuit && write(name, png.data()))
+        const Result<QByteArray> image = window.grab().save(&png, "PNG")
+                                             ? Result<QByteArray>(png.data())
+                                             : fail("Das Bild des Fensters ließ sich nicht erzeugen.");
+        if (!m_wasQuit && write(name, image))
             std::cout << "SNAPSHOT " << pathOf(name).toStdString() << std::endl;
     }
 
