@@ -7,11 +7,24 @@
 namespace velisto {
 namespace {
 
+/// Calls the keyring's service by hand, past the store.
+QByteArray callKeyring(const QString& method, const QString& argument)
+{
+    return runTool("gdbus",
+                   {"call", "--session", "--dest", "org.freedesktop.secrets", "--object-path",
+                    "/org/freedesktop/secrets", "--method", "org.freedesktop.Secret.Service." + method, argument});
+}
+
 void lockKeyring()
 {
-    runTool("gdbus", {"call", "--session", "--dest", "org.freedesktop.secrets", "--object-path",
-                      "/org/freedesktop/secrets", "--method", "org.freedesktop.Secret.Service.Lock",
-                      "[objectpath '/org/freedesktop/secrets/collection/login']"});
+    callKeyring("Lock", "[objectpath '/org/freedesktop/secrets/collection/login']");
+}
+
+/// The items of an account, locked or not, as the keyring itself lists them.
+qsizetype itemsOf(const QString& account)
+{
+    return callKeyring("SearchItems", "{'service': 'velisto.obs', 'account': '" + account + "'}")
+        .count("/org/freedesktop/secrets/collection/");
 }
 
 TEST(Keychain, KeepsOneSecretPerAccountInTheRealKeyringAndReportsWhenThatIsLocked)
@@ -25,6 +38,7 @@ TEST(Keychain, KeepsOneSecretPerAccountInTheRealKeyringAndReportsWhenThatIsLocke
     ASSERT_TRUE(succeeded(keychain.save("Schlüssel 🔑", Keychain::falAccount)));
     ASSERT_TRUE(succeeded(keychain.save("passwort", Keychain::obsAccount)));
     EXPECT_EQ(keychain.read(Keychain::falAccount), "Schlüssel 🔑");
+    EXPECT_EQ(itemsOf(Keychain::falAccount), 1);
 
     ASSERT_TRUE(succeeded(keychain.save("", Keychain::falAccount)));
     EXPECT_EQ(keychain.read(Keychain::falAccount), "");
