@@ -15,7 +15,7 @@ QList<HotKey> prompterHotKeys(PrompterModel& model)
         {"smaller", "Schrift kleiner", Qt::Key_Down, [&model] { model.stepFontSize(-1); }},
         {"timeline", "Zeitleiste ein und aus", Qt::Key_B, [&model] { model.showBar.toggle(); }},
         {"record", "Aufnahme starten und beenden", Qt::Key_A, [&model] { model.toggleRecording(); }},
-        {"repeat", "Abschnitt neu aufnehmen", Qt::Key_Backspace, [&model] { model.repeatSection(); }},
+        {"repeat", "Abschnitt wiederholen", Qt::Key_Backspace, [&model] { model.repeatSection(); }},
     };
 }
 
