@@ -113,4 +113,24 @@ TEST_F(Projects, AFreshFolderTakesTheNameOfItsFilmWithAllThatIsInIt)
     EXPECT_FALSE(model.needsSetup());
 }
 
+TEST_F(Projects, AFreshFolderStaysWhereItIsWhileATakeIsRecordedIntoIt)
+{
+    const QString fresh = openProjectWith(sampleScript(), "Neues Film-Projekt");
+    const QString trailer = film("Neues Film-Projekt/Trailer.mp4");
+    const auto assembled = [&] { return waitUntil([&] { return !model.fassung.working(); }); };
+    ASSERT_TRUE(assembled());
+    model.toggleRecording();
+    advance(1);
+    model.openVideo(trailer);
+    EXPECT_EQ(model.projectFolder(), fresh);
+    EXPECT_TRUE(model.recorder.isOn());
+
+    model.toggleRecording();
+    model.recorder.finishWrites();
+    ASSERT_TRUE(assembled());
+    model.openVideo(trailer);
+    EXPECT_EQ(model.projectFolder(), folder / "Trailer");
+    EXPECT_THAT(folder.entries("Trailer/Aufnahmen").filter("Take "), testing::Not(testing::IsEmpty()));
+}
+
 } // namespace velisto
