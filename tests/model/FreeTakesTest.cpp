@@ -185,6 +185,11 @@ TEST_F(FreeTakes, TakesBecomeTheScriptOfTheProject)
 
     addTake(1, 3, "eins");
     model.setTakeText(addTake(4, 5, "zwei"), "");
+    model.beginEditing();
+    ProjectActions::adoptAsScript(model);
+    EXPECT_TRUE(panels.requests.isEmpty());
+
+    model.endEditing();
     ProjectActions::adoptAsScript(model);
     EXPECT_EQ(panels.requests.value(0).message, "1 Abschnitte aus 2 Takes als Sprechertext speichern");
     EXPECT_EQ(model.mode(), PrompterMode::frei);
