@@ -6,6 +6,7 @@
 #include "model/PrompterModel.h"
 
 #include <ranges>
+#include <variant>
 
 namespace velisto {
 
@@ -75,8 +76,9 @@ void FassungModel::clear()
 
 void FassungModel::publish(Assembly assembly)
 {
-    // The old voice stays on the disk until the player has let go of it.
-    const Assembly replaced = std::exchange(m_assembly, std::move(assembly));
+    // The old voice stays on the disk until the player has let go of it. Removing ten minutes of it takes longer
+    // than a frame, so that is left to a worker.
+    Assembly replaced = std::exchange(m_assembly, std::move(assembly));
     rows = m_assembly.rows;
     hasVoice = m_assembly.voice != nullptr;
     hasHead = m_assembly.hasHead;
@@ -84,6 +86,14 @@ void FassungModel::publish(Assembly assembly)
     status = m_exporter.isRunning() ? m_exportLine : m_assembly.status;
     updateWorking();
     load();
+    if (replaced.voice) {
+        m_leftovers.start(
+            [voice = std::move(replaced.voice)](const std::stop_token&) mutable {
+                voice.reset();
+                return std::monostate();
+            },
+            [](std::monostate) {});
+    }
 }
 
 void FassungModel::updateWorking()
