@@ -47,8 +47,12 @@ QString user(const QString& text, double seconds, qsizetype limit)
 
 std::optional<QString> parse(const QString& answer)
 {
-    if (const QJsonValue prompt = LektoratParser::extractJSON(answer)["prompt"]; prompt.isString())
+    const QJsonValue json = LektoratParser::extractJSON(answer);
+    if (const QJsonValue prompt = json["prompt"]; prompt.isString())
         return unlessEmpty(prompt.toString().trimmed());
+    // An object without a description is no description: stripped of its braces it would read as one.
+    if (json.isObject())
+        return std::nullopt;
     static const QRegularExpression wrapping(R"(\A["{}]+|(?<!["{}])["{}]++\z)");
     const QString plain = answer.trimmed().remove(wrapping);
     return characterCount(plain) <= longestPlainAnswer ? unlessEmpty(plain) : std::nullopt;

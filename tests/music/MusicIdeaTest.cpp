@@ -11,6 +11,8 @@ TEST(MusicIdea, TakesTheDescriptionFromJsonOrAShortPlainAnswer)
         {" \"warm strings, 80 BPM\"\n", "warm strings, 80 BPM"},
         {R"(calm piano {"prompt": ""})", std::nullopt},
         {"{}", std::nullopt},
+        {R"({"abschnitte": []})", std::nullopt},
+        {R"({"mood": "calm piano"})", std::nullopt},
         {QString("x").repeated(401), std::nullopt},
     };
     for (const auto& [answer, description] : cases)
