@@ -37,6 +37,8 @@ constexpr int widestTakeList = 480;
 constexpr int narrowestStage = 270;
 /// Keeps a window with a nonsensical stored opacity from vanishing.
 constexpr double faintest = 0.2;
+/// Where and how large the window was when it was last closed.
+constexpr auto geometryKey = "windowGeometry";
 
 } // namespace
 
@@ -54,6 +56,7 @@ PrompterView::PrompterView(PrompterModel& model)
     setWindowRole("prompter");
     setMinimumSize(smallestSize);
     resize(firstSize);
+    restoreGeometry(QByteArray::fromBase64(model.store.read<QString>(geometryKey).toLatin1()));
     // A click on the background ends the typing in a text field, and no control has the focus at first.
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
@@ -158,8 +161,10 @@ void PrompterView::closeEvent(QCloseEvent* event)
     if (auto* editor = findChild<EditorView*>(); editor && m_model.editing())
         editor->draft().discard();
     event->setAccepted(!m_model.editing());
-    if (event->isAccepted())
-        emit closed();
+    if (!event->isAccepted())
+        return;
+    m_model.store.write(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
+    emit closed();
 }
 
 void PrompterView::showEvent(QShowEvent* event)

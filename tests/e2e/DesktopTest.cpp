@@ -27,5 +27,19 @@ TEST(OnTheDesktop, TheWindowFloatsOnAllDesktopsAndIsTranslucent)
     EXPECT_TRUE(has("_NET_WM_WINDOW_OPACITY(CARDINAL) = 21"));
 }
 
+TEST(OnTheDesktop, TheWindowComesBackAtTheSizeItWasLeftAt)
+{
+    const QSize size(1000, 640);
+    {
+        RunningProgram program;
+        program.resize(size);
+        program.press("ctrl+q");
+        ASSERT_EQ(program.awaitExit(), 0);
+    }
+    const RunningProgram again;
+    const QString geometry = runTool("xdotool", {"getactivewindow", "getwindowgeometry"});
+    EXPECT_TRUE(geometry.contains(QString("Geometry: %1x%2").arg(size.width()).arg(size.height()))) << geometry;
+}
+
 } // namespace
 } // namespace velisto
