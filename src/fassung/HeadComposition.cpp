@@ -61,7 +61,7 @@ public:
         if (!head)
             return fail(head.error());
         const Result<VideoFrame> frame = m_composition.m_form == Form::alone
-                                             ? onClearGround(*head, m_compositor.box().topLeft(), m_format.size)
+                                             ? m_clearGround.with(*head, m_compositor.box().topLeft())
                                              : onFilm(*head, from, stop);
         if (!frame || frame->isNull())
             return fail(frame ? cannotCompose() : frame.error());
@@ -103,6 +103,7 @@ private:
     const std::unique_ptr<PictureReader> m_film; ///< Null if no film picture is shown.
     OpenMovie<VideoReader> m_camera;
     HeadCompositor m_compositor{m_composition.m_layout, m_format.size};
+    ClearGround m_clearGround{m_format.size};
 };
 
 class HeadComposition::Sound : public SoundReader {

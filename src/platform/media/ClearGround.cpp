@@ -2,8 +2,6 @@
 
 #include "platform/media/Pixels.h"
 
-#include <QRect>
-
 #include <algorithm>
 #include <array>
 
@@ -19,35 +17,54 @@ uint16_t* rowOf(const AVFrame& frame, size_t plane, int y)
     return reinterpret_cast<uint16_t*>(frame.data[plane] + qsizetype{y} * frame.linesize[plane]);
 }
 
-FrameHandle clearFrame(QSize size)
+void clear(AVFrame& frame, const QRect& area)
 {
-    FrameHandle frame = allocatePicture(size, overlayFormat);
-    for (size_t plane = 0; frame && plane < clearBlack.size(); ++plane) {
-        const std::vector<uint16_t> row(frame->width, clearBlack[plane]);
-        for (int y = 0; y < frame->height; ++y)
-            std::ranges::copy(row, rowOf(*frame, plane, y));
+    for (size_t plane = 0; plane < clearBlack.size(); ++plane) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            std::fill_n(rowOf(frame, plane, y) + area.left(), area.width(), clearBlack[plane]);
     }
-    return frame;
 }
 
 } // namespace
 
-VideoFrame onClearGround(const QImage& image, QPoint topLeft, QSize size)
-{
-    FrameHandle ground = clearFrame(size);
-    const QRect area = QRect(topLeft, image.size()) & QRect(QPoint(), size);
-    if (!ground || area.isEmpty())
-        return VideoFrame(std::move(ground));
+ClearGround::ClearGround(QSize size)
+    : m_size(size)
+{}
 
-    const VideoFrame source(image.copy(area.translated(-topLeft)));
-    const FrameHandle patch = allocatePicture(area.size(), overlayFormat);
-    if (source.isNull() || !patch || !convertPicture(*source.native(), *patch))
+VideoFrame ClearGround::with(const QImage& image, QPoint topLeft)
+{
+    Ground* ground = freeGround();
+    if (!ground)
         return {};
-    for (size_t plane = 0; plane < clearBlack.size(); ++plane) {
-        for (int y = 0; y < area.height(); ++y)
-            std::copy_n(rowOf(*patch, plane, y), area.width(), rowOf(*ground, plane, area.top() + y) + area.left());
+    const QRect area = image.isNull() ? QRect() : QRect(topLeft, image.size()) & QRect(QPoint(), m_size);
+    if (!area.contains(ground->drawn))
+        clear(*ground->frame, std::exchange(ground->drawn, {}));
+    if (!area.isEmpty()) {
+        const VideoFrame source(image.copy(area.translated(-topLeft)));
+        const FrameHandle patch = allocatePicture(area.size(), overlayFormat);
+        if (source.isNull() || !patch || !convertPicture(*source.native(), *patch))
+            return {};
+        for (size_t plane = 0; plane < clearBlack.size(); ++plane) {
+            for (int y = 0; y < area.height(); ++y)
+                std::copy_n(rowOf(*patch, plane, y), area.width(),
+                            rowOf(*ground->frame, plane, area.top() + y) + area.left());
+        }
+        ground->drawn = area;
     }
-    return VideoFrame(std::move(ground));
+    return VideoFrame(FrameHandle(av_frame_clone(ground->frame.get())));
+}
+
+ClearGround::Ground* ClearGround::freeGround()
+{
+    const auto unheld =
+        std::ranges::find_if(m_grounds, [](const Ground& ground) { return av_frame_is_writable(ground.frame.get()); });
+    if (unheld != m_grounds.end())
+        return &*unheld;
+    FrameHandle frame = allocatePicture(m_size, overlayFormat);
+    if (!frame)
+        return nullptr;
+    clear(*frame, QRect(QPoint(), m_size));
+    return &m_grounds.emplace_back(Ground{std::move(frame), {}});
 }
 
 } // namespace velisto
