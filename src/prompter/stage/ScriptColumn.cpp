@@ -20,9 +20,6 @@ constexpr int bottomFadeHeight = 72;
 constexpr double runUpSeconds = 1;
 constexpr std::chrono::milliseconds frameInterval(16);
 
-/// Qt moves a picture only by whole pixels unless it is also scaled, however little.
-constexpr double barelyScaled = 1.00001;
-
 void paintFade(QPainter& painter, int width, int opaqueY, int clearY)
 {
     QLinearGradient fade(0, opaqueY, 0, clearY);
@@ -162,9 +159,8 @@ void ScriptColumn::paintSections(QPainter& painter)
                 .first->second;
         const double top = sectionRect(index).top();
         painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_model.playing());
         painter.translate(m_model.mirror() ? width() - sidePadding : sidePadding, top);
-        painter.scale(m_model.mirror() ? -1 : 1, m_model.playing() ? barelyScaled : 1);
+        painter.scale(m_model.mirror() ? -1 : 1, 1);
         view.setState(state);
         view.paint(painter, -top, height() - top, m_model.progress(index));
         painter.restore();

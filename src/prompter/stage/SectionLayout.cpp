@@ -19,19 +19,27 @@ constexpr int progressHeight = 4;
 constexpr double lineSpacingShare = 0.22;
 constexpr double tagTracking = 1.6;
 
-/// The rows that hold ink, and a clear one at either end. Blending the others would cost a quarter of each frame.
-QRect inkedRows(const QImage& picture)
+/// The part that holds ink, and a clear row and column at each side. Drawing the rest would cost much of each frame.
+QRect inkedArea(const QImage& picture)
 {
-    const auto isClear = [&](int y) {
-        const std::span pixels(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), picture.width());
-        return std::ranges::all_of(pixels, [](QRgb pixel) { return pixel == 0; });
+    const auto isClear = [&](const QRect& part) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            if (!std::ranges::all_of(std::span(row + part.left(), part.width()), [](QRgb pixel) { return pixel == 0; }))
+                return false;
+        }
+        return true;
     };
-    QRect rows = picture.rect();
-    while (rows.height() > 2 && isClear(rows.top() + 1))
-        rows.setTop(rows.top() + 1);
-    while (rows.height() > 2 && isClear(rows.bottom() - 1))
-        rows.setBottom(rows.bottom() - 1);
-    return rows;
+    QRect area = picture.rect();
+    while (area.height() > 2 && isClear(QRect(area.left(), area.top() + 1, area.width(), 1)))
+        area.setTop(area.top() + 1);
+    while (area.height() > 2 && isClear(QRect(area.left(), area.bottom() - 1, area.width(), 1)))
+        area.setBottom(area.bottom() - 1);
+    while (area.width() > 2 && isClear(QRect(area.left() + 1, area.top(), 1, area.height())))
+        area.setLeft(area.left() + 1);
+    while (area.width() > 2 && isClear(QRect(area.right() - 1, area.top(), 1, area.height())))
+        area.setRight(area.right() - 1);
+    return area;
 }
 
 /// Calls `paint` to draw into `area`, which is given in the section's coordinates.
@@ -47,7 +55,7 @@ SectionLayout::Piece render(const QRectF& area, int border, double scale, const 
     painter.translate(-QPointF(pixels.topLeft()) / scale);
     paint(painter);
     painter.end();
-    const QRect inked = inkedRows(picture);
+    const QRect inked = inkedArea(picture);
     return {picture.copy(inked), QPointF(pixels.topLeft() + inked.topLeft()) / scale};
 }
 
