@@ -4,7 +4,10 @@ namespace velisto {
 
 Job::Job(Policy policy)
     : m_policy(policy)
-{}
+{
+    QObject::connect(
+        &m_mainThread, &JobMailbox::posted, &m_mainThread, [this] { deliverNext(); }, Qt::QueuedConnection);
+}
 
 Job::~Job()
 {
@@ -73,8 +76,7 @@ void Job::post(std::function<void()> deliver)
     const std::scoped_lock lock(m_mutex);
     m_letters.push_back({m_current, std::move(deliver)});
     m_progress.notify_all();
-    QMetaObject::invokeMethod(
-        &m_mainThread, [this] { deliverNext(); }, Qt::QueuedConnection);
+    emit m_mainThread.posted();
 }
 
 void Job::deliverNext()

@@ -13,6 +13,15 @@
 
 namespace velisto {
 
+/// Tells the thread that owns a `Job` that a result or some progress waits. The connection is made on that thread and
+/// the worker only emits, so that nothing which the worker builds is read by the other thread behind the back of the
+/// thread sanitizer, which cannot see Qt's own queue.
+class JobMailbox : public QObject {
+    Q_OBJECT
+signals:
+    void posted();
+};
+
 /// Runs slow work on a worker thread and hands the result to the main thread, only while the job lives.
 /// The runs of one job never overlap. Declare a job after the members that its work uses, so that it ends first.
 class Job {
@@ -75,7 +84,7 @@ private:
 
     const Policy m_policy;
     int m_undelivered = 0; ///< Main thread only.
-    QObject m_mainThread;
+    JobMailbox m_mainThread;
 
     std::mutex m_mutex;
     std::condition_variable_any m_progress;
