@@ -37,9 +37,8 @@ TimelineBar::TimelineBar(PrompterModel& model)
 {
     auto* dot = new Dot(Palette::secondary);
     auto* label = new Label({}, {.font = Typo::callout(), .tone = Palette::secondary});
-    QWidget* badge = boxed(row({dot, label}, Space::xs + 2));
-    setLayout(column(
-        {new Hairline, padded(row({growing(new FilmScrubber(model)), badge}, Space::m), Space::l, Space::s)}, 0));
+    QWidget* badge = boxed(row({dot, label}, Space::xs));
+    setLayout(column({new Hairline, padded(row({growing(new FilmScrubber(model)), badge}), Space::l, Space::s)}, 0));
 
     observe({&model}, this, [&model, dot, label, badge] {
         const SourceBadge source = sourceOf(model);
