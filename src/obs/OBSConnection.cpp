@@ -12,15 +12,49 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum Op { hello = 0, identification = 1, identified = 2, requestMessage = 6, requestResponse = 7 };
+enum Op { hello = 0, identification = 1, identified = 2, eventMessage = 5, requestMessage = 6, requestResponse = 7 };
 
 constexpr int defaultPort = 4455;
 constexpr int highestPort = 65535;
 constexpr auto pollInterval = 250ms;
+/// obs-websocket's largest answers to what we ask (the list of inputs, a status) are a few kB.
+constexpr qint64 largestMessage = 2 << 20;
+/// Received data is read in pieces of this size, so that a flood from the peer cannot hold the event loop.
+constexpr qint64 readPiece = largestMessage + (64 << 10);
 
 QString hashed(const QString& text)
 {
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64();
+}
+
+/// The top-level "op" of a message, found without parsing the rest; empty when it cannot be told this way.
+std::optional<int> quickOp(QStringView text)
+{
+    int depth = 0;
+    bool key = false; ///< The string that was just read stands where a key of the top-level object stands.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '"') {
+            const qsizetype start = ++i;
+            while (i < text.size() && text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            key = depth == 1 && text.mid(start, i - start) == u"op";
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ':' && key) {
+            qsizetype end = ++i;
+            while (end < text.size() && (text[end].isDigit() || text[end].isSpace()))
+                ++end;
+            bool number = false;
+            const int op = text.mid(i, end - i).trimmed().toInt(&number);
+            return number ? std::optional(op) : std::nullopt;
+        } else if (c == ',') {
+            key = false;
+        }
+    }
+    return std::nullopt;
 }
 
 Result<QJsonObject> outcomeOf(const QJsonObject& response)
@@ -66,14 +100,22 @@ void OBSClient::connect(const QString& host, int port, const QString& password)
     state = {State::connecting};
 
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socket->setMaxAllowedIncomingFrameSize(largestMessage);
+    m_socket->setMaxAllowedIncomingMessageSize(largestMessage);
+    m_socket->setReadBufferSize(readPiece);
     QObject::connect(m_socket, &QWebSocket::binaryMessageReceived, this, &OBSClient::receive);
-    QObject::connect(m_socket, &QWebSocket::textMessageReceived, this,
-                     [this](const QString& text) { receive(text.toUtf8()); });
+    QObject::connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        // Events are never asked for, so a peer that floods us with them costs next to nothing.
+        if (quickOp(text) != eventMessage)
+            receive(text.toUtf8());
+    });
     const auto lost = [this] {
-        failWith(
-            isConnected()
-                ? "Die Verbindung zu OBS wurde getrennt."
-                : "Keine Verbindung zu OBS. Ist der WebSocket-Server eingeschaltet, und stimmen Adresse und Port?");
+        if (m_socket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData)
+            failWith("OBS hat eine Nachricht geschickt, die viel zu groß ist. Die Verbindung zu OBS wurde getrennt.");
+        else if (isConnected())
+            failWith("Die Verbindung zu OBS wurde getrennt.");
+        else
+            failWith("Keine Verbindung zu OBS. Ist der WebSocket-Server eingeschaltet, und stimmen Adresse und Port?");
     };
     QObject::connect(m_socket, &QWebSocket::disconnected, this, lost);
     QObject::connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, lost);
