@@ -34,14 +34,17 @@ Result<QJsonObject> postJSON(const Http::Request& request, const std::stop_token
     return Http::send(request, stop).and_then(objectOf);
 }
 
+Result<QJsonObject> answerObjectOf(const Http::Response& response)
+{
+    const QJsonValue body = parseJson(response.body);
+    if (!response.isSuccess() || !body.isObject())
+        return fail(AIError::http(response.status, messageIn(body, {})));
+    return body.toObject();
+}
+
 Result<QJsonObject> getJSON(const Http::Request& request, const std::stop_token& stop)
 {
-    return Http::send(request, stop).and_then([](const Http::Response& response) -> Result<QJsonObject> {
-        const QJsonValue body = parseJson(response.body);
-        if (!response.isSuccess() || !body.isObject())
-            return fail(AIError::http(response.status, messageIn(body, {})));
-        return body.toObject();
-    });
+    return Http::send(request, stop).and_then(answerObjectOf);
 }
 
 } // namespace velisto::JsonService

@@ -13,6 +13,9 @@ Result<QJsonObject> objectOf(const Http::Response& response);
 /// `request` carries the JSON to send.
 Result<QJsonObject> postJSON(const Http::Request& request, const std::stop_token& stop);
 
+/// The object in the answer to a GET. An error answer without a message is not quoted.
+Result<QJsonObject> answerObjectOf(const Http::Response& response);
+
 Result<QJsonObject> getJSON(const Http::Request& request, const std::stop_token& stop);
 
 } // namespace velisto::JsonService

@@ -59,7 +59,14 @@ OllamaClient::OllamaClient(QUrl base, QString model)
 
 Result<QStringList> OllamaClient::models(const QUrl& base, const std::stop_token& stop)
 {
-    return JsonService::getJSON({.url = Http::appending(base, "api/tags"), .timeout = tagsTimeout}, stop).map(namesIn);
+    const Http::Request tags{.url = Http::appending(base, "api/tags"), .timeout = tagsTimeout};
+    return Http::send(tags, stop).and_then([&](const Http::Response& response) -> Result<QStringList> {
+        // A web page, or any other server, may answer with success too, but never with Ollama's object.
+        if (response.isSuccess() && !parseJson(response.body).isObject())
+            return fail(AIError::unavailable("Unter " + base.toDisplayString() + " antwortet nicht Ollama, sondern "
+                                             + "ein anderer Server. Stimmt die Adresse?"));
+        return JsonService::answerObjectOf(response).map(namesIn);
+    });
 }
 
 QStringList OllamaClient::capabilities(const std::stop_token& stop) const

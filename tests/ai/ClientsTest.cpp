@@ -85,8 +85,12 @@ TEST(OllamaClient, TheCheckSaysWhatIsInstalledAndWhatItCanDo)
     EXPECT_EQ(check("A"), "Ollama läuft, aber das Modell „A“ ist nicht installiert. Vorhanden: Z, a, b");
     server.on("/api/show", Reply::garbage());
     EXPECT_EQ(check("a"), "Ollama erreichbar, „a“ ist da (nur Text).");
+    const QString notOllama = "Unter " + server.url().toDisplayString()
+                              + " antwortet nicht Ollama, sondern ein anderer Server. Stimmt die Adresse?";
     server.on("/api/tags", Reply::text("[]"));
-    EXPECT_EQ(check("a"), "Fehler 200: ");
+    EXPECT_EQ(check("a"), notOllama);
+    server.on("/api/tags", Reply::text("<!DOCTYPE html><html><body>Willkommen</body></html>"));
+    EXPECT_EQ(check("a"), notOllama);
 }
 
 class ClaudeClientTest : public testing::Test {
