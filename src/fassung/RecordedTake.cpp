@@ -10,6 +10,8 @@ namespace velisto {
 namespace {
 
 constexpr qint64 blockFrames = 65536;
+constexpr double lowestRate = 8000;
+constexpr double highestRate = 192000;
 
 constexpr qsizetype noisePercentile = 10; // The noise is the level below which a tenth of the windows lie.
 constexpr float speechOverNoise = 4;
@@ -44,6 +46,8 @@ Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_tok
     Result<SoundFileReader> reader = SoundFileReader::open(file);
     if (!reader)
         return fail(reader.error());
+    if (Result<void> rate = checkRate(reader->sampleRate()); !rate)
+        return fail(rate.error());
     const qint64 windowFrames = std::max<qint64>(rounded<qint64>(window * reader->sampleRate()), 1);
 
     RecordedTake take{.file = file, .duration = reader->duration()};
@@ -65,6 +69,14 @@ Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_tok
     }
     take.speech = detectSpeech(levels, take.active);
     return take;
+}
+
+Result<void> RecordedTake::checkRate(double rate)
+{
+    if (rate >= lowestRate && rate <= highestRate)
+        return {};
+    return fail(Error{"Eine Abtastrate von " + QLocale(QLocale::German).toString(rate, 'g', 7)
+                      + " Hz liefert kein Mikrofon. Die Aufnahme bleibt außen vor."});
 }
 
 QList<bool> RecordedTake::detectSpeech(const QList<float>& rms, const QList<bool>& active)

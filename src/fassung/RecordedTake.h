@@ -21,8 +21,10 @@ struct RecordedTake {
 
     bool operator==(const RecordedTake&) const = default;
 
-    /// Reads the file once, block by block.
+    /// Reads the file once, block by block. A take at a rate that no microphone delivers is refused.
     static Result<RecordedTake> scan(const QString& file, const std::stop_token& stop = {});
+    /// Fails when no microphone delivers `rate`: such a take was not recorded by one.
+    static Result<void> checkRate(double rate);
 
     /// Speech is what stands clearly above the room's noise, judged from the level of each window.
     static QList<bool> detectSpeech(const QList<float>& rms, const QList<bool>& active);

@@ -1,5 +1,6 @@
 #include "fassung/VoiceAssembler.h"
 
+#include "base/FileError.h"
 #include "base/Paths.h"
 
 #include <QFileInfo>
@@ -48,22 +49,26 @@ VoiceAssembler::Outcome VoiceAssembler::assemble(const Input& input, const std::
     return outcome;
 }
 
-QList<RecordedTake> VoiceAssembler::analyse(const QStringList& files, const std::stop_token& stop)
+QList<RecordedTake> VoiceAssembler::analyse(const QStringList& files, QStringList& leftOut, const std::stop_token& stop)
 {
-    std::vector<std::optional<Analysis>> analyses(files.size());
+    std::vector<Result<Analysis>> analyses(files.size(), fail(Error::cancelled()));
     inParallel(files.size(), [&](qsizetype index) {
         const FileState file = FileState::of(files[index]);
         if (const auto known = m_cache.constFind(file.path); known != m_cache.cend() && known->file == file)
             analyses[index] = *known;
-        else if (Result<RecordedTake> take = RecordedTake::scan(file.path, stop))
-            analyses[index] = {file, std::move(*take)};
+        else
+            analyses[index] = RecordedTake::scan(file.path, stop).map([&](RecordedTake take) {
+                return Analysis{file, std::move(take)};
+            });
     });
 
     QList<RecordedTake> takes;
-    for (const std::optional<Analysis>& analysis : analyses) {
+    for (const Result<Analysis>& analysis : analyses) {
         if (analysis) {
             m_cache.insert(analysis->file.path, *analysis);
             takes.append(analysis->take);
+        } else if (analysis.error() != Error::cancelled()) {
+            leftOut.append(errorInFile(files[&analysis - analyses.data()], analysis.error()).description);
         }
     }
     return takes;
@@ -71,13 +76,14 @@ QList<RecordedTake> VoiceAssembler::analyse(const QStringList& files, const std:
 
 VoiceAssembler::Outcome VoiceAssembler::planReading(const Input& input, const std::stop_token& stop)
 {
-    const QList<RecordedTake> takes = analyse(Fassung::takeFiles(input.recordingsFolder), stop);
+    QStringList leftOut;
+    const QList<RecordedTake> takes = analyse(Fassung::takeFiles(input.recordingsFolder), leftOut, stop);
     const Fassung::Choices choices = Fassung::loadChoices(input.recordingsFolder);
     const Fassung::Picks picks = Fassung::picks(input.sections, takes, choices);
     QList<Fassung::Option> options;
     std::ranges::transform(takes, std::back_inserter(options), optionFor);
 
-    Outcome outcome{.pieces = Fassung::pieces(input.sections, takes, picks)};
+    Outcome outcome{.pieces = Fassung::pieces(input.sections, takes, picks), .leftOut = leftOut};
     for (qsizetype i = 0; i < input.sections.size(); ++i) {
         const Segment& section = input.sections[i];
         const QString key = Fassung::key(section, i);

@@ -29,6 +29,8 @@ public:
         QList<VoicePiece> pieces;
         /// Null when nothing has been recorded.
         Result<std::shared_ptr<const VoiceCopy>> voice = nullptr;
+        /// Why take files were left out, one sentence each.
+        QStringList leftOut;
     };
 
     /// After a stop the outcome means nothing, and "Fassung.wav" is still the one from before.
@@ -59,7 +61,8 @@ private:
         bool operator==(const Recipe&) const = default;
     };
 
-    QList<RecordedTake> analyse(const QStringList& files, const std::stop_token& stop);
+    /// The takes that could be read; the others are described in `leftOut`.
+    QList<RecordedTake> analyse(const QStringList& files, QStringList& leftOut, const std::stop_token& stop);
     Outcome planReading(const Input& input, const std::stop_token& stop);
     static Outcome planFree(const Input& input);
     Result<std::shared_ptr<const VoiceCopy>> writeVoice(const QList<VoicePiece>& pieces, const Input& input,

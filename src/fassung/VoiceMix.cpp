@@ -2,6 +2,7 @@
 
 #include "base/FileError.h"
 #include "base/Numbers.h"
+#include "fassung/RecordedTake.h"
 #include "platform/audio/SoundFile.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ Result<void> mix(const QList<VoicePiece>& pieces, double length, const QString& 
     const Result<double> rate = SoundFileReader::open(pieces.first().file).map(&SoundFileReader::sampleRate);
     if (!rate)
         return fail(errorInFile(pieces.first().file, rate.error()));
+    if (Result<void> usable = RecordedTake::checkRate(*rate); !usable)
+        return fail(errorInFile(pieces.first().file, usable.error()));
     std::vector<PieceMixer> mixers;
     for (const VoicePiece& piece : pieces) {
         mixers.emplace_back(piece, *rate);

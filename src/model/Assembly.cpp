@@ -67,7 +67,7 @@ Assembly Assembly::run(const Input& input, VoiceAssembler& assembler, const std:
     else if (!built)
         assembly.status = "Fassung ließ sich nicht zusammenstellen: " + built.error().description;
     else
-        assembly.status = whatIsMissing(assembly);
+        assembly.status = (outcome.leftOut + QStringList{whatIsMissing(assembly)}).join(' ').trimmed();
     return assembly;
 }
 

@@ -47,6 +47,26 @@ TEST_F(VoiceAssembly, OffersEachSectionTheTakesThatCoverIt)
     EXPECT_NEAR(firstSectionAt(300), 0.5, 0.01);
 }
 
+TEST_F(VoiceAssembly, LeavesOutWhatNoMicrophoneCouldHaveRecordedAndSaysWhy)
+{
+    const auto rows = assembler.assemble(input).rows;
+    sound::write(folder / "Take 1 Hz.wav", sound::tone(3600, 0.1, 0.5F, 1), 1);
+    sound::write(folder / "Take 384 kHz.wav", sound::tone(1, 300, 0.5F, 384000), 384000);
+
+    const VoiceAssembler::Outcome outcome = assembler.assemble(input);
+    EXPECT_EQ(outcome.rows, rows);
+    std::vector<std::string> leftOut;
+    for (const QString& reason : outcome.leftOut)
+        leftOut.push_back(reason.toStdString());
+    EXPECT_THAT(leftOut,
+                UnorderedElementsAre(
+                    "„Take 1 Hz.wav“: Eine Abtastrate von 1 Hz liefert kein Mikrofon. Die Aufnahme bleibt außen vor.",
+                    "„Take 384 kHz.wav“: Eine Abtastrate von 384.000 Hz liefert kein Mikrofon. Die Aufnahme bleibt "
+                    "außen vor.",
+                    StartsWith("„Take kaputt.wav“: ")));
+    EXPECT_NEAR(sound::read(folder / "Fassung.wav").size() / sound::defaultRate, 8, 0.1);
+}
+
 TEST_F(VoiceAssembly, MixesAgainOnlyWhenTheVoiceWouldDiffer)
 {
     const auto first = voice();
