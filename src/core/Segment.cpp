@@ -44,6 +44,26 @@ Error Segment::LoadError::empty()
     return {"Die Datei enthält keine Abschnitte."};
 }
 
+Error Segment::LoadError::tooLong(qsizetype characters)
+{
+    const QLocale german(QLocale::German);
+    return {"Der Sprechertext ist zu lang: " + german.toString(characters) + " Zeichen, möglich sind höchstens "
+            + german.toString(longestScript) + "."};
+}
+
+Result<void> Segment::checkLength(const Script& sections)
+{
+    qsizetype characters = 0;
+    for (const Segment& section : sections) {
+        characters += section.szene.size() + section.text.size();
+        for (const QString& note : section.hinweise)
+            characters += note.size();
+    }
+    if (characters > longestScript)
+        return fail(LoadError::tooLong(characters));
+    return {};
+}
+
 QJsonObject Segment::toJson() const
 {
     return {{"szene", szene},
@@ -74,6 +94,8 @@ Result<Script> Segment::load(const QString& path)
         return fail(LoadError::format());
     if (sections->isEmpty())
         return fail(LoadError::empty());
+    if (Result<void> fits = checkLength(*sections); !fits)
+        return fail(fits.error());
     for (const Segment& section : *sections) {
         if (section.ende <= section.start)
             return fail(LoadError::times(section.szene));

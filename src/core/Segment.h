@@ -33,12 +33,20 @@ struct Segment {
         static Error times(const QString& szene);
         static Error format();
         static Error empty();
+        static Error tooLong(qsizetype characters);
     };
+
+    /// Characters of a whole script, far more than a feature film can carry. Laying out more would hold the window
+    /// for over a second.
+    static constexpr qsizetype longestScript = 200'000;
+
+    /// Fails when names, texts and notes together exceed `longestScript`.
+    static Result<void> checkLength(const Script& sections);
 
     QJsonObject toJson() const;
     static std::optional<Segment> fromJson(const QJsonValue& value);
 
-    /// At least one section, each ending after its start, sorted.
+    /// At least one section, each ending after its start, not too long, sorted.
     static Result<Script> load(const QString& path);
 
     /// By start; sections with the same start keep their order.

@@ -1,5 +1,6 @@
 #include "model/DocumentActions.h"
 
+#include "base/FileError.h"
 #include "base/Files.h"
 #include "base/Paths.h"
 #include "core/ProjectFile.h"
@@ -77,8 +78,11 @@ void DocumentActions::importText(PrompterModel& model, const QString& file)
         return;
     }
     const Script sections = Segment::fitted(Segment::fromPlainText(*text), model.videoDuration());
+    const Result<void> fits = Segment::checkLength(sections);
     if (sections.isEmpty())
         model.message = "In „" + fileNameOf(file) + "“ steht kein Text.";
+    else if (!fits)
+        model.message = errorInFile(file, fits.error()).description;
     else if (model.projectFolder().isEmpty())
         model.startDraft(sections, stemOf(file) + ".json");
     else

@@ -42,10 +42,12 @@ TEST(ScriptFile, SaysWhyAFileIsNoScript)
         {R"([{"start": "1", "ende": 2, "text": ""}])", Segment::LoadError::format()},
         {R"([{"szene": "B", "start": 5, "ende": 5, "text": ""}, {"szene": "A", "start": 2, "ende": 1, "text": ""}])",
          Segment::LoadError::times("B")},
+        {R"([{"szene": "A", "start": 1, "ende": 2, "text": ")" + QByteArray(Segment::longestScript, 'x') + R"("}])",
+         Segment::LoadError::tooLong(Segment::longestScript + 1)},
     };
     const TestFolder folder;
     for (const auto& [bytes, error] : cases)
-        EXPECT_EQ(errorOf(Segment::load(folder.write("s.json", bytes))), error.description) << bytes.data();
+        EXPECT_EQ(errorOf(Segment::load(folder.write("s.json", bytes))), error.description) << bytes.left(80).data();
 }
 
 TEST(FormatTime, CutsSecondsRoundsTenthsAndCarriesIntoTheMinutes)

@@ -61,6 +61,9 @@ TEST_F(Import, BadInputIsReportedAndLeavesTheScriptAlone)
         {folder.write("halb.rtf", R"({\rtf1\ansi Guten {\b T)"), "„halb.rtf“ ließ sich nicht als Text lesen."},
         {folder.write("leer.txt", ""), "In „leer.txt“ steht kein Text."},
         {folder.write("zeilen.txt", " \r\n\n# Nur ein Name\n"), "In „zeilen.txt“ steht kein Text."},
+        {folder.write("roman.txt", QByteArray(Segment::longestScript / 2, 'x') + "\n\n"
+                                       + QByteArray(Segment::longestScript / 2, 'y')),
+         "„roman.txt“: Der Sprechertext ist zu lang: 200.022 Zeichen, möglich sind höchstens 200.000."},
         {folder.write("brief.pdf", twoSections), "„brief.pdf“ ist weder Video noch Sprechertext noch Projektordner."},
         {folder.write("gut.txt", twoSections), "Speichern fehlgeschlagen: Die Zugriffsrechte fehlen."},
     };
