@@ -84,7 +84,7 @@ const Benchmark exporting("head-export", [] {
         });
     reportAtMost("film export with a round head against ffmpeg", film, 1.1, "x");
 
-    const HeadRender::Order order{.film = footage.film, .camera = {footage.camera, {.runs = {footage.run}}}};
+    const HeadRender::Order order{.film = footage.film, .heads = {{footage.camera, footage.run}}};
     const double overlay =
         medianRatio([&] { require(HeadRender::exportMovie(order, footage.folder / "ours.mov", {}, {})); },
                     [&] {
@@ -108,7 +108,7 @@ const Benchmark memory("head-memory", [] {
     require(
         FassungRender::exportFilm(footage.built(HeadShape::freigestellt), footage.folder / "film.mov", measure, {}));
     reportGrowth("film export with a cut-out head");
-    require(HeadRender::exportMovie({.film = footage.film, .camera = {footage.camera, {.runs = {footage.run}}}},
+    require(HeadRender::exportMovie({.film = footage.film, .heads = {{footage.camera, footage.run}}},
                                     footage.folder / "overlay.mov", measure, {}));
     reportGrowth("overlay export");
 });

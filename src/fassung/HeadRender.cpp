@@ -8,30 +8,39 @@ namespace velisto::HeadRender {
 
 namespace {
 
-Result<HeadTrack> trackOf(const CameraMovie& camera, double filmDuration)
+/// Placed as the film composition places them. A movie without a picture is left out there too, but an order in which
+/// no movie has one is a mistake.
+Result<HeadTrack> trackOf(const QList<HeadRun>& heads, double filmDuration)
 {
-    QList<HeadRun> runs;
-    for (const CameraRun& run : CameraSync::resolve(camera.take.runs))
-        runs.append({camera.path, run});
-    auto track = HeadTrack::place(runs, filmDuration);
-    if (track && !std::ranges::all_of(track->movies, [](const MediaInfo& movie) { return movie.picture.has_value(); }))
+    auto track = HeadTrack::place(heads, filmDuration);
+    if (track && !track->movies.isEmpty()
+        && std::ranges::none_of(track->movies, [](const MediaInfo& movie) { return movie.picture.has_value(); }))
         return fail(Failure::noCameraVideo());
     return track;
 }
 
 } // namespace
 
+QList<HeadRun> headsOf(const CameraMovie& camera)
+{
+    QList<HeadRun> heads;
+    for (const CameraRun& run : CameraSync::resolve(camera.take.runs))
+        heads.append({camera.path, run});
+    return heads;
+}
+
 Result<void> exportMovie(const Order& order, const QString& target, std::function<void(double)> progress,
                          const std::stop_token& stop)
 {
     const FassungRender::Sources sources{
         .film = order.film, .filmVolume = order.filmSound ? 1.0F : 0.0F, .length = order.length};
-    const auto film = refuseInputAsTarget({order.film, order.camera.path}, target).and_then([&] {
-        return FassungRender::build(sources);
-    });
+    QStringList inputs{order.film};
+    for (const HeadRun& head : order.heads)
+        inputs.append(head.movie);
+    const auto film = refuseInputAsTarget(inputs, target).and_then([&] { return FassungRender::build(sources); });
     if (!film)
         return fail(film.error());
-    const auto track = trackOf(order.camera, film->duration);
+    const auto track = trackOf(order.heads, film->duration);
     if (!track)
         return fail(track.error());
 

@@ -18,7 +18,7 @@ QList<SpeechSpan> spansOf(const QList<Fassung::Row>& rows)
     return spans;
 }
 
-FassungRender::Sources sourcesOf(const Assembly::Input& input, const Assembly& assembly, const QList<HeadRun>& heads)
+FassungRender::Sources sourcesOf(const Assembly::Input& input, const Assembly& assembly)
 {
     FassungRender::Sources sources{.film = input.film, .filmVolume = 0, .length = input.voice.length};
     if (assembly.voice)
@@ -30,7 +30,7 @@ FassungRender::Sources sourcesOf(const Assembly::Input& input, const Assembly& a
         sources.music = {file, input.bed.level(), input.bed.ramps(speech, input.musicLength)};
     }
     if (input.head) {
-        sources.heads = heads;
+        sources.heads = assembly.heads;
         sources.layout = *input.head;
     }
     return sources;
@@ -54,11 +54,12 @@ Assembly Assembly::run(const Input& input, VoiceAssembler& assembler, const std:
         return {};
     const QList<HeadRun> heads = Fassung::headRuns(outcome.pieces, CameraTake::all(input.voice.recordingsFolder));
 
-    Assembly assembly{.rows = outcome.rows, .voice = outcome.voice.value_or(nullptr), .hasHead = !heads.isEmpty()};
+    Assembly assembly{
+        .rows = outcome.rows, .voice = outcome.voice.value_or(nullptr), .heads = heads, .hasHead = !heads.isEmpty()};
     assembly.voiceFileIsStale = !assembly.voice && QFileInfo::exists(Fassung::voiceFile(input.voice.recordingsFolder));
     for (const VoicePiece& piece : outcome.pieces)
         assembly.takeFiles.append(piece.file);
-    const Result<FassungRender::Built> built = FassungRender::build(sourcesOf(input, assembly, heads));
+    const Result<FassungRender::Built> built = FassungRender::build(sourcesOf(input, assembly));
     if (built)
         assembly.built = *built;
 

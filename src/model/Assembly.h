@@ -28,6 +28,9 @@ struct Assembly {
     QStringList takeFiles;                  ///< Those that are heard.
     std::shared_ptr<const VoiceCopy> voice; ///< Null without one. `built` reads its file.
     std::optional<FassungRender::Built> built;
+    /// Where the head image comes from, by film time, whether or not it is switched on. The film composition and the
+    /// head image export both place these.
+    QList<HeadRun> heads;
     bool hasHead = false; ///< Whether or not it is switched on.
     bool voiceFileIsStale = false;
     QString status; ///< What went wrong or is missing; empty when all is well.

@@ -40,6 +40,20 @@ void FassungModel::exportFilm(const PrompterModel& model)
         });
 }
 
+bool FassungModel::whenCurrent(const PrompterModel& model, std::function<void(const Assembly&)> then)
+{
+    const bool isCurrent = inputOf(model) == m_input;
+    if (model.listening() && isCurrent && !m_assembling.isRunning()) {
+        then(Assembly(m_assembly));
+        return false;
+    }
+    // Away from the stage, takes may have come or gone without a change that the input would show.
+    m_waiting.push_back(std::move(then));
+    if (!isCurrent || !m_assembling.isRunning())
+        refresh(model);
+    return true;
+}
+
 void FassungModel::showExport(const QString& line)
 {
     m_exportLine = line;

@@ -5,6 +5,8 @@
 #include "core/Snapshot.h"
 #include "model/PrompterModel.h"
 
+#include <QTimer>
+
 #include <ranges>
 #include <variant>
 
@@ -70,6 +72,7 @@ void FassungModel::refreshIfOutdated(const PrompterModel& model)
 
 void FassungModel::clear()
 {
+    m_waiting.clear();
     m_assembling.cancel();
     publish({});
 }
@@ -94,6 +97,9 @@ void FassungModel::publish(Assembly assembly)
             },
             [](std::monostate) {});
     }
+    // Once this delivery has ended, as the panel that one of them may open runs the event loop.
+    for (auto& then : std::exchange(m_waiting, {}))
+        QTimer::singleShot(0, this, [then = std::move(then), assembly = m_assembly] { then(assembly); });
 }
 
 void FassungModel::updateWorking()

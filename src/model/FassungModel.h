@@ -96,6 +96,10 @@ public:
     void exportFilm(const PrompterModel& model);
     bool isExporting() const { return m_exporter.isRunning(); }
 
+    /// Hands `then` the Fassung as the project stands now: on the listening stage the one that is heard, once it is
+    /// done, else one assembled anew. Returns whether it has to wait. Forgotten when the project is left.
+    bool whenCurrent(const PrompterModel& model, std::function<void(const Assembly&)> then);
+
 private:
     Assembly::Input inputOf(const PrompterModel& model) const;
     void publish(Assembly assembly);
@@ -112,6 +116,7 @@ private:
 
     Exporter m_exporter;
     QString m_exportLine;
+    std::vector<std::function<void(const Assembly&)>> m_waiting; ///< For the next assembly that is published.
 
     VoiceAssembler m_assembler; ///< The worker's.
     Job m_assembling;

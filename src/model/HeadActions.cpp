@@ -7,6 +7,8 @@ namespace velisto::HeadActions {
 
 namespace {
 
+constexpr auto noMovie = "Noch keine Kameraaufnahme. „Kamera mitnehmen“ einschalten und aufnehmen.";
+
 Exporter::Offer offerFor(const QString& projectFolder, const CameraTake& take, bool alone)
 {
     if (alone) {
@@ -18,30 +20,52 @@ Exporter::Offer offerFor(const QString& projectFolder, const CameraTake& take, b
             "Film mit Kopfbild und deiner Stimme aus „" + take.video + "“."};
 }
 
-} // namespace
-
-void exportHead(PrompterModel& model, bool alone)
+/// `heads` empty: the newest movie by itself.
+void exportHeads(PrompterModel& model, QList<HeadRun> heads, bool alone)
 {
     const std::optional<CameraMovie> camera = CameraTake::latest(model.recordingsFolder());
     if (!camera) {
-        model.recorder.show("Noch keine Kameraaufnahme. „Kamera mitnehmen“ einschalten und aufnehmen.");
+        model.recorder.show(noMovie);
         return;
     }
-    if (camera->take.runs.isEmpty()) {
-        model.recorder.show("„" + camera->take.video
-                            + "“ liegt an keiner Filmzeit: Der Film lief beim Aufnehmen nicht.");
-        return;
+    if (heads.isEmpty()) {
+        if (camera->take.runs.isEmpty()) {
+            model.recorder.show("„" + camera->take.video
+                                + "“ liegt an keiner Filmzeit: Der Film lief beim Aufnehmen nicht.");
+            return;
+        }
+        heads = HeadRender::headsOf(*camera);
     }
     const auto target = model.headExporter.chooseTarget(offerFor(model.projectFolder(), camera->take, alone));
     if (!target)
         return;
     const HeadRender::Order order{.film = model.videoURL(),
                                   .filmSound = !model.videoMuted(),
-                                  .camera = *camera,
+                                  .heads = heads,
                                   .layout = model.camera.head(),
                                   .alone = alone,
                                   .length = model.length()};
     model.headExporter.start(*target, std::bind_front(HeadRender::exportMovie, order));
+}
+
+} // namespace
+
+void exportHead(PrompterModel& model, bool alone)
+{
+    if (!CameraTake::latest(model.recordingsFolder())) {
+        model.recorder.show(noMovie);
+        return;
+    }
+    if (!alone) {
+        exportHeads(model, {}, alone);
+        return;
+    }
+    // The overlay goes under the exported voice, so it shows the movies of the takes that speak, as the film export
+    // does. Where none of them has one, the newest movie stands in.
+    const bool waits = model.fassung.whenCurrent(
+        model, [&model](const Assembly& assembly) { exportHeads(model, assembly.heads, true); });
+    if (waits)
+        model.recorder.show("Fassung wird zusammengestellt …");
 }
 
 } // namespace velisto::HeadActions

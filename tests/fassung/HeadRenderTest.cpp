@@ -11,6 +11,8 @@
 namespace velisto {
 namespace {
 
+using HeadRender::headsOf;
+
 constexpr double frameRate = 30;
 constexpr QSize filmSize(640, 360);
 constexpr QRgb filmColour = qRgb(200, 60, 40);
@@ -148,13 +150,11 @@ TEST_F(HeadRenderTest, TheHeadKeepsItsFilmTimeAndPlaceAcrossAPauseAndAJumpBack)
     take.play(0.5);
     const CameraMovie camera = take.finish();
 
-    QList<HeadRun> heads;
-    for (const CameraRun& run : CameraSync::resolve(camera.take.runs))
-        heads.append({camera.path, run});
+    const QList<HeadRun> heads = HeadRender::headsOf(camera);
     const auto built = FassungRender::build({.film = film, .heads = heads, .layout = layout});
     ASSERT_TRUE(succeeded(built));
     ASSERT_TRUE(succeeded(FassungRender::exportFilm(*built, folder / "Fassung.mp4", {}, {})));
-    ASSERT_TRUE(succeeded(render({.film = film, .camera = camera, .layout = layout}, folder / "Kopfbild.mov")));
+    ASSERT_TRUE(succeeded(render({.film = film, .heads = heads, .layout = layout}, folder / "Kopfbild.mov")));
     EXPECT_THAT(errorOf(FassungRender::exportFilm(*built, camera.path, {}, {})).toStdString(),
                 testing::HasSubstr("wird für den Export gebraucht"));
 
@@ -177,7 +177,8 @@ TEST_F(HeadRenderTest, TheOverlayIsAsLongAsTheFilmSilentAndClearOutsideTheShape)
 {
     const QString target = folder / "Kopfbild.mp4";
     const HeadLayout round{.corner = HeadCorner::obenLinks};
-    ASSERT_TRUE(succeeded(render({.film = film, .camera = cameraWith({{0, 0.5, 1}}), .layout = round}, target)));
+    ASSERT_TRUE(
+        succeeded(render({.film = film, .heads = headsOf(cameraWith({{0, 0.5, 1}})), .layout = round}, target)));
 
     const QJsonObject track = media::trackOf(target, "v");
     EXPECT_EQ(track["profile"].toString(), "4444");
@@ -205,7 +206,8 @@ TEST_F(HeadRenderTest, TheFinishedFormHasBothSoundsAndATurnedFilmUpright)
 {
     const QString turned = media::writeFilm(folder / "Hoch.mp4", {.size = {360, 640}, .isTurned = true});
     const HeadLayout small{.size = 0.15};
-    HeadRender::Order order{.film = turned, .camera = cameraWith({{0.25, 1, 0.5}}), .layout = small, .alone = false};
+    HeadRender::Order order{
+        .film = turned, .heads = headsOf(cameraWith({{0.25, 1, 0.5}})), .layout = small, .alone = false};
     const QString target = folder / "mit Kopfbild.mp4";
     ASSERT_TRUE(succeeded(render(order, target)));
 
@@ -243,13 +245,13 @@ TEST_F(HeadRenderTest, AFailedExportTouchesNoFile)
     const CameraMovie camera = cameraWith({{0, 0, 1}});
     for (const QString& input : {film, camera.path}) {
         const QByteArray before = contentsOf(input);
-        EXPECT_FALSE(render({.film = film, .camera = camera}, input));
+        EXPECT_FALSE(render({.film = film, .heads = headsOf(camera)}, input));
         EXPECT_EQ(contentsOf(input), before);
     }
 
     const QString target = folder.write("Kopfbild.mov", "alt");
     const CameraMovie blind{media::writeSound(folder / "Ton.mov", sound::tone(1)), camera.take};
-    EXPECT_EQ(errorOf(render({.film = film, .camera = blind}, target)), "Die Kameradatei hat kein Bild.");
+    EXPECT_EQ(errorOf(render({.film = film, .heads = headsOf(blind)}, target)), "Die Kameradatei hat kein Bild.");
     EXPECT_EQ(contentsOf(target), "alt");
 }
 

@@ -87,14 +87,18 @@ TEST_F(CameraInModel, AMicrophoneThatFailsToStartStopsTheCamera)
 
 TEST_F(CameraInModel, TheHeadExportNeedsAMovieThatLiesOnTheFilm)
 {
+    const auto noticeBecomes = [this](const QString& notice) {
+        return waitUntil([&] { return model.recorder.notice() == notice; });
+    };
     HeadActions::exportHead(model, true);
     EXPECT_TRUE(model.recorder.notice().startsWith("Noch keine Kameraaufnahme."));
 
+    // Without a take, the Fassung has no head, and the newest movie stands in.
     const QString movie = media::writeFilm(model.recordingsFolder() + "/Kamera 1.mov");
     CameraTake take{"Kamera 1.mov", {}, QDateTime::currentDateTime()};
     ASSERT_TRUE(succeeded(take.save(movie)));
     HeadActions::exportHead(model, true);
-    EXPECT_EQ(model.recorder.notice(), "„Kamera 1.mov“ liegt an keiner Filmzeit: Der Film lief beim Aufnehmen nicht.");
+    EXPECT_TRUE(noticeBecomes("„Kamera 1.mov“ liegt an keiner Filmzeit: Der Film lief beim Aufnehmen nicht."));
     EXPECT_TRUE(panels.requests.isEmpty());
 
     take.runs = {{0, 0, 1}};
@@ -102,9 +106,7 @@ TEST_F(CameraInModel, TheHeadExportNeedsAMovieThatLiesOnTheFilm)
     model.attachVideo(media::writeFilm(folder / "Film.mp4", {.seconds = 1}));
     panels.paths = {project + "/Kopf.mov"};
     HeadActions::exportHead(model, true);
-    EXPECT_EQ(model.recorder.notice(), "Export läuft …");
-    ASSERT_TRUE(waitUntil([&] { return !model.headExporter.isRunning(); }));
-    EXPECT_EQ(model.recorder.notice(), "Exportiert: Kopf.mov");
+    ASSERT_TRUE(noticeBecomes("Exportiert: Kopf.mov"));
     EXPECT_EQ(media::trackOf(panels.revealed.value(0), "v")["codec_name"].toString(), "prores");
 }
 
