@@ -43,6 +43,8 @@ void KeyEntry::save(const QString& key)
     stored = !key.isEmpty();
     if (stored())
         m_key->setText({}); // Unlike `clear`, it leaves no undo step that holds the key.
+    if (onSaved)
+        onSaved();
 }
 
 void KeyEntry::refresh()

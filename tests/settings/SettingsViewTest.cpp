@@ -118,8 +118,10 @@ TEST_F(SettingsWindow, AKeyCountsAsSavedOnlyWhenTheKeyringHasIt)
                 testing::AllOf(Contains("Der Schlüsselbund ist gesperrt."), Not(Contains("gespeichert"))));
 
     secrets.refusesChanges = false;
+    model.aiCheck = "✗ " + AIError::noKey().description;
     click(view, "Im Schlüsselbund speichern");
     EXPECT_THAT(shownTexts(view), Contains("gespeichert"));
+    EXPECT_EQ(model.aiCheck(), ""); // It spoke of the key before.
     EXPECT_EQ(secrets.secrets[Keychain::anthropicAccount], "sk-geheim");
     EXPECT_EQ(named<QLineEdit>(view, "API-Schlüssel").text(), "");
 
