@@ -45,6 +45,6 @@ int main(int argc, char** argv)
     const velisto::Sandbox sandbox;
     const QApplication application(argc, argv);
     velisto::installTheme();
-    velisto::keepArrowKeysForFocusedControls();
+    velisto::keepKeysForControlsInUse();
     return RUN_ALL_TESTS();
 }

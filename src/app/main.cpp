@@ -13,6 +13,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(":/velisto.svg"));
     velisto::Snapshot::configure(QApplication::arguments());
     velisto::installTheme();
-    velisto::keepArrowKeysForFocusedControls();
+    velisto::keepKeysForControlsInUse();
     return velisto::VelistoApp().run();
 }

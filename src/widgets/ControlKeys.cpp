@@ -39,7 +39,7 @@ bool usesArrowKeys(const QObject* object)
            || qobject_cast<const QPlainTextEdit*>(object) || qobject_cast<const QTabBar*>(object);
 }
 
-class ArrowKeysOfFocus : public QObject {
+class KeysOfControlsInUse : public QObject {
 public:
     using QObject::QObject;
 
@@ -50,6 +50,10 @@ protected:
         if (event->type() != QEvent::ShortcutOverride)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && QApplication::activePopupWidget()) {
+            key->accept();
+            return true;
+        }
         const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
         if (key->modifiers() & chords || !movesWithin(key->key()) || !usesArrowKeys(watched)
             || !static_cast<QWidget*>(watched)->isEnabled())
@@ -61,9 +65,21 @@ protected:
 
 } // namespace
 
-void keepArrowKeysForFocusedControls()
+void keepKeysForControlsInUse()
 {
-    qApp->installEventFilter(new ArrowKeysOfFocus(qApp));
+    qApp->installEventFilter(new KeysOfControlsInUse(qApp));
+}
+
+bool endEditing(QWidget& window)
+{
+    QWidget* focused = window.focusWidget();
+    const auto* line = qobject_cast<const QLineEdit*>(focused);
+    const auto* text = qobject_cast<const QTextEdit*>(focused);
+    const bool editing = (line && !line->isReadOnly()) || (text && !text->isReadOnly())
+                         || qobject_cast<const QAbstractSpinBox*>(focused);
+    if (editing)
+        window.setFocus(); // The window itself takes the keys, as when it opened.
+    return editing;
 }
 
 } // namespace velisto

@@ -6,6 +6,7 @@
 #include "support/Views.h"
 #include "widgets/Slider.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -53,6 +54,31 @@ TEST_F(SettingsWindow, FollowsTheHeightOfItsTabAndOpensWithoutAFocusedField)
     click(view, "Bühne");
     settle();
     EXPECT_EQ(view.size(), stage);
+}
+
+TEST_F(SettingsWindow, EscapeClosesTheOpenListThenTheEditedFieldThenTheWindow)
+{
+    open("Aufnahme");
+    auto& camera = named<QComboBox>(view, "Kamera");
+    camera.showPopup();
+    ASSERT_TRUE(waitUntil([&] { return camera.view()->isVisible(); }));
+    QTest::keyClick(camera.view(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !camera.view()->isVisible(); }));
+    settle();
+    ASSERT_TRUE(view.isVisible());
+    view.activateWindow(); // The screen of the tests gives it back to no window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    click(view, "KI");
+    auto& address = named<QLineEdit>(view, "Adresse");
+    address.setFocus();
+    ASSERT_TRUE(address.hasFocus());
+    QTest::keyClick(&address, Qt::Key_Escape);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(address.hasFocus());
+
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
 }
 
 TEST_F(SettingsWindow, ChoosingACornerDropsTheHeadsOwnPlace)
