@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace velisto {
@@ -153,6 +154,23 @@ TEST_F(SettingsWindow, AKeyCountsAsSavedOnlyWhenTheKeyringHasIt)
 
     click(view, "Schlüssel löschen");
     EXPECT_TRUE(secrets.secrets.isEmpty());
+}
+
+TEST_F(SettingsWindow, AStoredKeysHintIsShownWhole)
+{
+    for (const char* account : {Keychain::anthropicAccount, Keychain::falAccount, Keychain::elevenLabsAccount})
+        secrets.secrets[account] = "sk-alt";
+    model.aiProvider = AIProvider::claude;
+    open("KI");
+    for (const QString field : {"API-Schlüssel", "fal-Schlüssel", "ElevenLabs-Schlüssel"}) {
+        const auto& key = named<QLineEdit>(view, field);
+        EXPECT_TRUE(key.placeholderText().startsWith("gespeichert")) << field.toStdString();
+        QStyleOptionFrame frame;
+        frame.initFrom(&key);
+        frame.lineWidth = key.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &key);
+        const int room = key.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &key).width() - 2 * 2;
+        EXPECT_LE(key.fontMetrics().horizontalAdvance(key.placeholderText()), room) << field.toStdString();
+    }
 }
 
 } // namespace velisto
