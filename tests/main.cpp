@@ -1,4 +1,5 @@
 #include "support/Sandbox.h"
+#include "widgets/ControlKeys.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -44,5 +45,6 @@ int main(int argc, char** argv)
     const velisto::Sandbox sandbox;
     const QApplication application(argc, argv);
     velisto::installTheme();
+    velisto::keepKeysForControlsInUse();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "app/VelistoApp.h"
 #include "core/Snapshot.h"
+#include "widgets/ControlKeys.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(":/velisto.svg"));
     velisto::Snapshot::configure(QApplication::arguments());
     velisto::installTheme();
+    velisto::keepKeysForControlsInUse();
     return velisto::VelistoApp().run();
 }

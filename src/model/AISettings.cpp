@@ -11,6 +11,8 @@ QUrl addressOf(const QString& typed)
     return {typed.trimmed(), QUrl::StrictMode};
 }
 
+constexpr auto unreachable = "Ollama nicht erreichbar unter ";
+
 QString checkLine(const Result<QString>& outcome)
 {
     return outcome ? "✓ " + *outcome : "✗ " + outcome.error().description;
@@ -41,11 +43,26 @@ void PrompterModel::refreshOllamaModels()
     const auto adopt = [this, typed = ollamaURL()](const Result<QStringList>& names) {
         ollamaModels = names.value_or(QStringList());
         if (!names)
-            aiCheck = "Ollama nicht erreichbar unter " + typed + ".";
-        else if (!names->isEmpty() && !names->contains(ollamaModel()))
+            aiCheck = unreachable + typed + ".";
+        else if (aiCheck().startsWith(unreachable))
+            aiCheck = QString(); // The server answers now.
+        if (names && !names->isEmpty() && !names->contains(ollamaModel()))
             ollamaModel = names->first();
     };
     m_ollamaListing.start([base](const std::stop_token& stop) { return OllamaClient::models(base, stop); }, adopt);
+}
+
+void PrompterModel::forgetAICheck()
+{
+    m_aiCheck.cancel();
+    aiCheck = QString();
+}
+
+void PrompterModel::addressChanged()
+{
+    // A list from the old address must not arrive as the new one's.
+    m_ollamaListing.cancel();
+    forgetAICheck();
 }
 
 void PrompterModel::checkAI()

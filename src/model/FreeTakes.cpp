@@ -53,7 +53,12 @@ RecognitionQueue::Host PrompterModel::recognitionHost()
 {
     return {.store = [this] { return freeStore(); },
             .save = [this] { saveBook(); },
-            .show = [this](const QString& notice) { recorder.show(notice); }};
+            .show = [this](const QString& notice) { recorder.show(notice); },
+            .heard =
+                [this](const QList<AudioPiece>& pieces) {
+                    for (const AudioPiece& piece : pieces)
+                        recorder.textArrived(piece.datei);
+                }};
 }
 
 void PrompterModel::followCurrentTake()

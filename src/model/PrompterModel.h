@@ -200,10 +200,11 @@ public:
 
     Keychain keychain{platform.secrets};
 
-    Setting<AIProvider> aiProvider{this, store, "ai.provider", AIProvider::ollama};
-    Setting<QString> ollamaURL{this, store, "ai.ollamaURL", OllamaClient::localAddress};
-    Setting<QString> ollamaModel{this, store, "ai.ollamaModel"};
-    Setting<QString> claudeModel{this, store, "ai.claudeModel", ClaudeClient::models.front()};
+    Setting<AIProvider> aiProvider{this, store, "ai.provider", AIProvider::ollama, [this] { forgetAICheck(); }};
+    Setting<QString> ollamaURL{this, store, "ai.ollamaURL", OllamaClient::localAddress, [this] { addressChanged(); }};
+    Setting<QString> ollamaModel{this, store, "ai.ollamaModel", {}, [this] { forgetAICheck(); }};
+    Setting<QString> claudeModel{this, store, "ai.claudeModel", ClaudeClient::models.front(),
+                                 [this] { forgetAICheck(); }};
     Setting<QString> aiStyle{this, store, "ai.style", LektoratPrompt::builtInStyle()};
     Property<QStringList> ollamaModels{this}; ///< As the server last listed them.
     Property<QString> aiCheck{this};          ///< The line of the last connection test.
@@ -213,6 +214,9 @@ public:
     /// Chooses the first model when the chosen one is not installed. A failure shows in `aiCheck`.
     void refreshOllamaModels();
     void checkAI();
+    /// The line spoke of a provider, address, model or key that has changed since: it goes, and so does a check
+    /// that still runs.
+    void forgetAICheck();
 
     // The Lektorat (Lektorat.cpp)
 
@@ -346,6 +350,7 @@ private:
     QString m_replacedVideo; ///< The project's film before a chosen one, until that has opened.
 
     // AISettings.cpp
+    void addressChanged();
     Job m_ollamaListing;
     Job m_aiCheck;
 

@@ -176,6 +176,8 @@ void RecognitionQueue::finishFirst(const QList<AudioPiece>& pieces, const QList<
     });
     if (!heard)
         m_host.show(heard.error().description);
+    else
+        m_host.heard(pieces);
     m_host.save();
 }
 

@@ -22,6 +22,8 @@ public:
         std::function<FreeStore()> store;
         std::function<void()> save;
         std::function<void(const QString& notice)> show;
+        /// The text of these pieces is in the book.
+        std::function<void(const QList<AudioPiece>& pieces)> heard;
     };
 
     RecognitionQueue(Property<TakeBook>& book, Transcriber& transcriber, Panels& panels, Host host);

@@ -19,6 +19,8 @@ FilmScrubber::FilmScrubber(PrompterModel& model)
     auto* slider = new Slider("Filmzeit", 0, model.length());
     readout->setMinimumWidth(readoutWidth);
     slider->setMinimumWidth(narrowestSlider);
+    // A click only seeks: the arrow keys stay with the transport, whose steps of 5 s this slider would not keep.
+    slider->setFocusPolicy(Qt::TabFocus);
     setLayout(row({readout, growing(slider)}));
 
     connect(slider, &Slider::moved, this, [&model](double seconds) { model.seek(seconds); });

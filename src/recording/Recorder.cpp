@@ -85,6 +85,7 @@ QList<AudioInput> Recorder::deviceChoices() const
 void Recorder::show(const QString& text)
 {
     m_noticeIsFailure = false;
+    m_noticeAwaitsText.clear();
     notice = text;
     m_noticeClear.start(noticeDuration);
 }
@@ -99,6 +100,15 @@ void Recorder::showSuccess(const QString& text)
 {
     if (!m_noticeIsFailure || notice().isEmpty())
         show(text);
+}
+
+void Recorder::textArrived(const QString& fileName)
+{
+    if (m_noticeAwaitsText.isEmpty() || m_noticeAwaitsText != fileName)
+        return;
+    m_noticeClear.stop();
+    m_noticeAwaitsText.clear();
+    notice = QString();
 }
 
 // A run
@@ -274,7 +284,10 @@ void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog
     if (log.freeMode && onFreeTake && !onFreeTake(outcome.file, take))
         return;
     log.savedAny = true;
-    showSuccess(log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file));
+    const QString saved = log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file);
+    showSuccess(saved);
+    if (log.freeMode && notice() == saved)
+        m_noticeAwaitsText = fileNameOf(outcome.file);
 }
 
 } // namespace velisto

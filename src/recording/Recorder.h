@@ -60,6 +60,8 @@ public:
     /// still showing, unless a run has been started since.
     void showFailure(const QString& text);
     void showSuccess(const QString& text);
+    /// The text of the free take in `fileName` has been recognised, so a notice that promises it is over.
+    void textArrived(const QString& fileName);
 
     /// Does nothing unless the recorder is off.
     void start();
@@ -109,6 +111,7 @@ private:
     QHash<QString, QString> m_knownNames; ///< Of every input seen since the program started, by uid.
     QTimer m_noticeClear;
     bool m_noticeIsFailure = false;
+    QString m_noticeAwaitsText; ///< The file of the free take whose notice says that its text is being recognised.
     AudioInbox m_inbox;
     std::optional<Run> m_run;
     Job m_writes{Job::Policy::queued};

@@ -55,10 +55,12 @@ Result<QString> writeIntoTemporaryFolder(const QString& fileName, const Take& ta
 
 Result<void> prepareFolder(const QString& folder)
 {
-    return makeFolder(folder)
-        .and_then([&] { return PendingFile::create(folder + "/Take"); })
-        .map([](const PendingFile&) {})
-        .map_error([&](const Error& cause) { return folderError(folder, cause); });
+    if (const Result<void> made = makeFolder(folder); !made)
+        return fail(folderError(folder, made.error()));
+    // The folder is there; whether a take can be written into it is another question.
+    return PendingFile::create(folder + "/Take").map([](const PendingFile&) {}).map_error([&](const Error& cause) {
+        return Error{"In den Ordner „" + folder + "“ ließ sich nicht schreiben: " + cause.description};
+    });
 }
 
 Outcome save(const Take& take, const QString& name, const QString& folder, const QString& refuge)

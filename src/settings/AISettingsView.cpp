@@ -108,11 +108,13 @@ FormSection* AISettingsView::addSystemModel()
 FormSection* AISettingsView::addClaude()
 {
     FormSection* section = addSection("Claude");
-    m_keys.append(new KeyEntry(section, m_model.keychain, Keychain::anthropicAccount,
-                               {.title = "API-Schlüssel",
-                                .hint = "sk-ant-…",
-                                .storedHint = "gespeichert – zum Ändern neu eintragen",
-                                .confirmation = "gespeichert"}));
+    auto* key = new KeyEntry(section, m_model.keychain, Keychain::anthropicAccount,
+                             {.title = "API-Schlüssel",
+                              .hint = "sk-ant-…",
+                              .storedHint = "gespeichert – zum Ändern neu eintragen",
+                              .confirmation = "gespeichert"});
+    key->onSaved = [this] { m_model.forgetAICheck(); };
+    m_keys.append(key);
     const QStringList models(ClaudeClient::models.begin(), ClaudeClient::models.end());
     section->addControl(bound(new Picker("Modell", Picker::entriesOf(models)), m_model.claudeModel));
     section->addRow(remark("Der Schlüssel liegt nur im Schlüsselbund. Text und Standbilder gehen an Anthropic."));

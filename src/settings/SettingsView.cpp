@@ -7,6 +7,7 @@
 #include "settings/RecordingSettings.h"
 #include "settings/StageSettings.h"
 #include "widgets/Bindings.h"
+#include "widgets/ControlKeys.h"
 #include "widgets/Shapes.h"
 
 #include <QEvent>
@@ -30,7 +31,10 @@ SettingsView::SettingsView(PrompterModel& model, QWidget* parent)
     setObjectName("Settings");
     setWindowTitle("Einstellungen");
     setFocusPolicy(Qt::ClickFocus);
-    new QShortcut(Qt::Key_Escape, this, this, &QWidget::close);
+    new QShortcut(Qt::Key_Escape, this, [this] {
+        if (!endEditing(*this))
+            close();
+    });
 
     auto* tabBar = new SegmentedControl("Einstellungen", {{"Allgemein", Icon::settings},
                                                           {"Bühne", Icon::textSize},

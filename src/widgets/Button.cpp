@@ -3,6 +3,7 @@
 #include "widgets/Painting.h"
 #include "widgets/PlainText.h"
 
+#include <QCursor>
 #include <QPainter>
 
 namespace velisto {
@@ -129,7 +130,8 @@ int Button::iconExtent() const
 
 void Button::paintFace(QPainter& painter) const
 {
-    const bool hovered = isEnabled() && underMouse();
+    // After a menu of the button has closed, Qt may still count the pointer as over it, wherever it went.
+    const bool hovered = isEnabled() && underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
     const int radius = m_look.size == ControlSize::large ? Radius::panel : Radius::control;
     const auto face = [&](Tone fill, Tone border) {
         paintBox(painter, rect(), radius, reactingFill(fill.on(this), schemeOf(palette()), hovered, isDown()),

@@ -21,6 +21,12 @@ KeyEntry::KeyEntry(FormSection* section, Keychain& keychain, QString account, Wo
 {
     m_key->setEchoMode(QLineEdit::Password);
     section->addControl(m_key);
+    // Both hints are shown whole, also where they are longer than a field of the form usually is: the field's round
+    // ends and Qt's own margin of 2 on each side come on top of the text.
+    const QFontMetrics metrics(m_key->font());
+    const int hints =
+        std::max(metrics.horizontalAdvance(m_wording.hint), metrics.horizontalAdvance(m_wording.storedHint));
+    m_key->setFixedWidth(std::max(m_key->minimumWidth(), hints + 2 * Radius::control + 2 * 2 + 1));
     section->addRow(column({row({m_save, m_delete, m_confirmation, Stretch{}}), m_failure}));
     m_failure->hide();
 
@@ -43,6 +49,8 @@ void KeyEntry::save(const QString& key)
     stored = !key.isEmpty();
     if (stored())
         m_key->setText({}); // Unlike `clear`, it leaves no undo step that holds the key.
+    if (onSaved)
+        onSaved();
 }
 
 void KeyEntry::refresh()

@@ -2,6 +2,8 @@
 
 #include "base/Observable.h"
 
+#include <functional>
+
 namespace velisto {
 
 class Button;
@@ -24,6 +26,8 @@ public:
     KeyEntry(FormSection* section, Keychain& keychain, QString account, Wording wording);
 
     Property<bool> stored{this};
+    /// After each change that the keyring took, also a new key in place of a stored one.
+    std::function<void()> onSaved;
 
     /// Asks the keyring, which may ask the user: for when the form is shown, not for a refresh.
     void lookUp();

@@ -1,6 +1,7 @@
 #include "widgets/Picker.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QStylePainter>
 #include <QWheelEvent>
 
@@ -60,9 +61,18 @@ QSize Picker::minimumSizeHint() const
 
 void Picker::showPopup()
 {
-    // The list needs room for its check marks, and shows in full what the closed picker shortens.
-    view()->setMinimumWidth(view()->sizeHintForColumn(0));
     QComboBox::showPopup();
+    // Qt makes the list as wide as the closed picker needs. The list needs room for its check marks too, and shows
+    // in full what the closed picker shortens; it stays on the screen.
+    QWidget* list = view()->window();
+    const int needed = view()->sizeHintForColumn(0) + list->width() - view()->viewport()->width();
+    if (list->width() >= needed || !list->screen())
+        return;
+    const QRect screen = list->screen()->availableGeometry();
+    QRect place = list->geometry();
+    place.setWidth(std::min(needed, screen.width()));
+    place.moveLeft(std::clamp(place.left(), screen.left(), screen.right() + 1 - place.width()));
+    list->setGeometry(place);
 }
 
 void Picker::wheelEvent(QWheelEvent* event)

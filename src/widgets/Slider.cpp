@@ -17,7 +17,7 @@ Slider::Slider(const QString& title, double low, double high, double step)
     , m_step(step)
 {
     setAccessibleName(title);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus); // A click on the knob, then the arrow keys.
     setLimits(low, high);
     connect(this, &QSlider::valueChanged, this, [this] {
         if (m_showing)

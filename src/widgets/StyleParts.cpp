@@ -228,7 +228,10 @@ QSize menuItemSize(const QStyleOptionMenuItem& option, const QSize& contents)
     if (option.menuItemType == QStyleOptionMenuItem::Separator)
         return {contents.width(), menuSeparatorHeight};
     const bool hasTail = option.text.contains('\t') || option.menuItemType == QStyleOptionMenuItem::SubMenu;
-    return {menuMarkWidth + contents.width() + (hasTail ? Space::xl : Space::xs) + Space::m, menuRowHeight};
+    // A menu measures its texts itself; the list of a picker hands over only the room it has so far.
+    const int text = QFontMetrics(option.font).horizontalAdvance(option.text.section('\t', 0, 0));
+    return {menuMarkWidth + std::max(contents.width(), text) + (hasTail ? Space::xl : Space::xs) + Space::m,
+            menuRowHeight};
 }
 
 void menuBarItem(QPainter& painter, const QStyleOptionMenuItem& option)

@@ -49,5 +49,60 @@ TEST_F(AISettings, RefreshingChoosesAnInstalledModelAndAFailureEmptiesTheList)
     EXPECT_EQ(model.ollamaModel(), LoopbackOllama::model);
 }
 
+TEST_F(AISettings, TheCheckLineGoesWhenWhatItSpeaksOfChanges)
+{
+    const auto useOllama = [&] {
+        model.aiProvider = AIProvider::ollama;
+        model.ollamaURL = server.url().toString();
+        model.ollamaModel = LoopbackOllama::model;
+    };
+    const auto useClaude = [&] { model.aiProvider = AIProvider::claude; };
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"provider", useOllama, [&] { model.aiProvider = AIProvider::claude; }},
+        {"address", useOllama, [&] { model.ollamaURL = server.url().toString() + "/"; }},
+        {"Ollama model", useOllama, [&] { model.ollamaModel = "anderes:1b"; }},
+        {"Claude model", useClaude, [&] { model.claudeModel = "claude-anderes"; }},
+    };
+    for (const Case& each : cases) {
+        each.setUp();
+        ASSERT_FALSE(checked().isEmpty()) << each.what;
+        each.change();
+        EXPECT_EQ(model.aiCheck(), "") << each.what;
+    }
+
+    // A check that still runs is forgotten with the setting it was made for.
+    useOllama();
+    model.checkAI();
+    model.aiProvider = AIProvider::claude;
+    EXPECT_EQ(model.aiCheck(), "");
+}
+
+TEST_F(AISettings, AnUnreachableAddressIsNoLongerNamedOnceAnotherIsTyped)
+{
+    const QString closed = "http://127.0.0.1:9";
+    model.ollamaURL = closed;
+    model.refreshOllamaModels();
+    ASSERT_TRUE(waitUntil([&] { return !model.aiCheck().isEmpty(); }));
+    EXPECT_EQ(model.aiCheck(), "Ollama nicht erreichbar unter " + closed + ".");
+
+    model.ollamaURL = server.url().toString();
+    EXPECT_EQ(model.aiCheck(), "");
+    model.refreshOllamaModels();
+    ASSERT_TRUE(waitUntil([&] { return !model.ollamaModels().isEmpty(); }));
+    EXPECT_EQ(model.aiCheck(), "");
+
+    // The same address, answering again after a failure.
+    model.aiCheck = "Ollama nicht erreichbar unter " + server.url().toString() + ".";
+    model.ollamaModels = QStringList();
+    model.refreshOllamaModels();
+    ASSERT_TRUE(waitUntil([&] { return !model.ollamaModels().isEmpty(); }));
+    EXPECT_EQ(model.aiCheck(), "");
+}
+
 } // namespace
 } // namespace velisto

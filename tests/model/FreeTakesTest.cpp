@@ -42,6 +42,23 @@ TEST_F(FreeTakes, ARecordingEntersTheBookUnlessItIsTooShort)
     EXPECT_EQ(model.book().takes[0].status, Status::laeuft);
 }
 
+TEST_F(FreeTakes, TheNoticeThatTextIsBeingRecognisedGoesWhenTheWordsAreThere)
+{
+    for (const bool noticeReplaced : {false, true}) {
+        speech.isHeld = true;
+        model.seek(noticeReplaced ? 20 : 5);
+        model.toggleTake();
+        speak(2);
+        EXPECT_TRUE(model.recorder.notice().endsWith("gespeichert, Text wird erkannt …")) << model.recorder.notice();
+        if (noticeReplaced)
+            model.recorder.show("Etwas anderes");
+        speech.words[model.book().takes.last().teile[0].datei] = {{"eins", 0.1, 0.3}};
+        speech.isHeld = false;
+        ASSERT_TRUE(recognitionsEnd());
+        EXPECT_EQ(model.recorder.notice(), noticeReplaced ? "Etwas anderes" : "") << noticeReplaced;
+    }
+}
+
 TEST_F(FreeTakes, RecordingATakeAgainSwitchesToTheFreeModeAndReplacesIt)
 {
     const QUuid old = addTake(65.3, 70, "alt");

@@ -2,9 +2,14 @@
 #include "prompter/menus/PrompterCommands.h"
 #include "support/ModelFixture.h"
 #include "support/Views.h"
+#include "widgets/Button.h"
+#include "widgets/Layouts.h"
+#include "widgets/Slider.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace velisto {
@@ -63,6 +68,43 @@ TEST_F(MenuBar, KeysActInEveryWindowButATextFieldKeepsItsOwn)
     press(other, Qt::Key_Space);
     EXPECT_EQ(model.clock.time(), 5);
     EXPECT_EQ(item("spaceBar").text(), "Pause");
+}
+
+TEST_F(MenuBar, TheArrowKeysMoveTheFocusedSliderOrListAndOtherwiseTheFilm)
+{
+    QWidget other;
+    auto* slider = new Slider("Pegel", 0, 1, 0.1);
+    auto* list = new QListWidget;
+    list->addItems({"eins", "zwei", "drei"});
+    auto* button = new Button("Knopf");
+    other.setLayout(column({slider, list, button}));
+    showView(other);
+    QSignalSpy commits(slider, &Slider::committed);
+
+    QTest::mouseClick(slider, Qt::LeftButton, {}, slider->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), slider);
+    slider->setNumber(0.5);
+    commits.clear();
+    for (const auto& [key, expected] :
+         {std::pair{Qt::Key_Right, 0.6}, {Qt::Key_End, 1.0}, {Qt::Key_PageDown, 0.9}, {Qt::Key_Home, 0.0}}) {
+        press(other, key);
+        EXPECT_NEAR(slider->number(), expected, 1e-9) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(commits.size(), 4); // Each is saved as the end of a drag is.
+    EXPECT_EQ(model.clock.time(), 0);
+    press(other, Qt::CTRL | Qt::Key_Plus);
+    EXPECT_EQ(model.fontSize(), 48);
+
+    list->setFocus();
+    list->setCurrentRow(0);
+    press(other, Qt::Key_Down);
+    press(other, Qt::Key_Right);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(model.clock.time(), 0);
+
+    button->setFocus();
+    press(other, Qt::Key_Right);
+    EXPECT_EQ(model.clock.time(), 5);
 }
 
 TEST_F(MenuBar, ThereIsAlwaysOneModeOrListening)

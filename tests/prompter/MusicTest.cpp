@@ -7,7 +7,9 @@
 #include "widgets/Slider.h"
 #include "widgets/TextFields.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 
 namespace velisto {
@@ -136,6 +138,33 @@ TEST_F(Music, ASuggestionNeverOverwritesWhatWasTypedMeanwhile)
     model.musicBrief.prompt = "lieber Harfe";
     ASSERT_TRUE(waitUntil([&] { return !model.musicBrief.suggesting(); }));
     EXPECT_EQ(model.musicBrief.prompt(), "lieber Harfe");
+}
+
+TEST_F(Music, EscapeEndsTheTypingAndClosesTheOpenListBeforeItClosesTheSheet)
+{
+    const QPointer<QDialog> sheet = &openSheet();
+    for (const QString field : {"Stimmung", "API-Schlüssel"}) {
+        QWidget& typedInto = named(*sheet, field);
+        typedInto.setFocus();
+        ASSERT_EQ(sheet->focusWidget(), &typedInto);
+        QTest::keyClick(&typedInto, Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(sheet && sheet->isVisible()) << field.toStdString();
+        EXPECT_NE(sheet->focusWidget(), &typedInto) << field.toStdString();
+    }
+
+    auto& models = named<QComboBox>(*sheet, "Modell");
+    models.showPopup();
+    ASSERT_TRUE(waitUntil([&] { return models.view()->isVisible(); }));
+    QTest::keyClick(models.view(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !models.view()->isVisible(); }));
+    settle();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+
+    QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !sheet; }));
+    EXPECT_FALSE(model.fassung.generating());
+    EXPECT_FALSE(model.typing());
 }
 
 TEST_F(Music, AKeyThatCouldNotBeStoredKeepsItsSection)

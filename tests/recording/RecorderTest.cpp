@@ -137,9 +137,17 @@ TEST_F(RecorderTest, DoesNotStartWithoutAFolderOrAMicrophone)
     folder.makeReadOnly("Aufnahmen");
     recorder.start();
     EXPECT_EQ(recorder.notice(),
-              "Ordner „" + folder / "Aufnahmen" + "“ ließ sich nicht anlegen: Die Zugriffsrechte fehlen.");
+              "In den Ordner „" + folder / "Aufnahmen" + "“ ließ sich nicht schreiben: Die Zugriffsrechte fehlen.");
     EXPECT_TRUE(recorder.isOff());
     EXPECT_EQ(stops, 2);
+
+    // A folder that cannot be made is not one that cannot be written.
+    const QString file = folder.write("Datei", "");
+    recorder.folder = [file] { return file + "/Aufnahmen"; };
+    recorder.start();
+    EXPECT_THAT(recorder.notice().toStdString(), testing::StartsWith("Ordner „" + file.toStdString()));
+    EXPECT_THAT(recorder.notice().toStdString(), testing::HasSubstr("“ ließ sich nicht anlegen: "));
+    EXPECT_EQ(stops, 3);
 }
 
 TEST_F(RecorderTest, ATakeThatItsFolderRefusesGoesToTheDefaultFolder)

@@ -6,7 +6,9 @@
 #include "support/Views.h"
 #include "widgets/Slider.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace velisto {
@@ -53,6 +55,31 @@ TEST_F(SettingsWindow, FollowsTheHeightOfItsTabAndOpensWithoutAFocusedField)
     click(view, "Bühne");
     settle();
     EXPECT_EQ(view.size(), stage);
+}
+
+TEST_F(SettingsWindow, EscapeClosesTheOpenListThenTheEditedFieldThenTheWindow)
+{
+    open("Aufnahme");
+    auto& camera = named<QComboBox>(view, "Kamera");
+    camera.showPopup();
+    ASSERT_TRUE(waitUntil([&] { return camera.view()->isVisible(); }));
+    QTest::keyClick(camera.view(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !camera.view()->isVisible(); }));
+    settle();
+    ASSERT_TRUE(view.isVisible());
+    view.activateWindow(); // The screen of the tests gives it back to no window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    click(view, "KI");
+    auto& address = named<QLineEdit>(view, "Adresse");
+    address.setFocus();
+    ASSERT_TRUE(address.hasFocus());
+    QTest::keyClick(&address, Qt::Key_Escape);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_FALSE(address.hasFocus());
+
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
 }
 
 TEST_F(SettingsWindow, ChoosingACornerDropsTheHeadsOwnPlace)
@@ -118,13 +145,32 @@ TEST_F(SettingsWindow, AKeyCountsAsSavedOnlyWhenTheKeyringHasIt)
                 testing::AllOf(Contains("Der Schlüsselbund ist gesperrt."), Not(Contains("gespeichert"))));
 
     secrets.refusesChanges = false;
+    model.aiCheck = "✗ " + AIError::noKey().description;
     click(view, "Im Schlüsselbund speichern");
     EXPECT_THAT(shownTexts(view), Contains("gespeichert"));
+    EXPECT_EQ(model.aiCheck(), ""); // It spoke of the key before.
     EXPECT_EQ(secrets.secrets[Keychain::anthropicAccount], "sk-geheim");
     EXPECT_EQ(named<QLineEdit>(view, "API-Schlüssel").text(), "");
 
     click(view, "Schlüssel löschen");
     EXPECT_TRUE(secrets.secrets.isEmpty());
+}
+
+TEST_F(SettingsWindow, AStoredKeysHintIsShownWhole)
+{
+    for (const char* account : {Keychain::anthropicAccount, Keychain::falAccount, Keychain::elevenLabsAccount})
+        secrets.secrets[account] = "sk-alt";
+    model.aiProvider = AIProvider::claude;
+    open("KI");
+    for (const QString field : {"API-Schlüssel", "fal-Schlüssel", "ElevenLabs-Schlüssel"}) {
+        const auto& key = named<QLineEdit>(view, field);
+        EXPECT_TRUE(key.placeholderText().startsWith("gespeichert")) << field.toStdString();
+        QStyleOptionFrame frame;
+        frame.initFrom(&key);
+        frame.lineWidth = key.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &key);
+        const int room = key.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &key).width() - 2 * 2;
+        EXPECT_LE(key.fontMetrics().horizontalAdvance(key.placeholderText()), room) << field.toStdString();
+    }
 }
 
 } // namespace velisto

@@ -1,10 +1,14 @@
 #include "support/Views.h"
 #include "widgets/Bindings.h"
 #include "widgets/Form.h"
+#include "widgets/Layouts.h"
+#include "widgets/Picker.h"
 #include "widgets/PlainText.h"
 #include "widgets/Theme.h"
 #include "widgets/Toggle.h"
 
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -61,6 +65,28 @@ TEST(Slider, CommitsOncePerDragAndAfterEveryKeyButNeverWhatItIsShown)
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, {199, 10});
     ASSERT_EQ(committed.size(), 2);
     EXPECT_EQ(committed.last().first().toDouble(), 110);
+}
+
+TEST(Picker, TheOpenListShowsEveryEntryWholeAndStaysOnTheScreen)
+{
+    const QString longest = "Ein viel längerer Eintrag, länger als der Knopf";
+    QWidget window;
+    auto* picker = new Picker("Modell", Picker::entriesOf(QStringList{"Kurz", "Mureka 9.5 Instrumental", longest}));
+    picker->setFixedWidth(120);
+    window.setLayout(row({Stretch{}, picker}));
+    showView(window, {300, 60});
+    const QRect screen = window.screen()->availableGeometry();
+    window.move(screen.right() - window.frameGeometry().width(), screen.top() + 100);
+
+    picker->showPopup();
+    const QWidget* list = picker->view()->window();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    // The text is drawn after the column of the check mark, and keeps a margin at the end.
+    constexpr int checkMarkColumn = 26;
+    const int text = picker->view()->fontMetrics().horizontalAdvance(longest);
+    EXPECT_GE(picker->view()->viewport()->width(), checkMarkColumn + text + Space::m);
+    EXPECT_TRUE(screen.contains(list->geometry())) << list->geometry().right() << " " << screen.right();
+    picker->hidePopup();
 }
 
 TEST(TextArea, GrowsWithItsTextUpToItsLimitAndKeepsEveryCharacter)

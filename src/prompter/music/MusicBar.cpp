@@ -20,6 +20,7 @@ constexpr double lowestVolume = 0.1;
 constexpr double highestShareUnderSpeech = 0.6;
 constexpr int widestPicker = 320;
 constexpr int sliderWidth = 120;
+constexpr int narrowestSlider = 72; ///< In a narrow window the file's name gives way first.
 
 QLayout* captioned(const QString& caption, QWidget* control)
 {
@@ -44,8 +45,10 @@ MusicBar::MusicBar(PrompterModel& model)
                               .alignment = Qt::AlignRight | Qt::AlignVCenter}))
 {
     m_file->setMaximumWidth(widestPicker);
-    m_volume->setMaximumWidth(sliderWidth);
-    m_under->setMaximumWidth(sliderWidth);
+    for (Slider* slider : {m_volume, m_under}) {
+        slider->setMaximumWidth(sliderWidth);
+        slider->setMinimumWidth(narrowestSlider);
+    }
     setHelp(m_file, "Musik unter der Fassung; unter deiner Stimme wird sie von selbst leiser");
     setHelp(m_volume, "Lautstärke der Musik, wenn niemand spricht");
     setHelp(m_under, "Wie leise die Musik wird, während du sprichst: ganz links aus, "

@@ -4,11 +4,12 @@
 #include "model/PrompterModel.h"
 #include "widgets/Bindings.h"
 #include "widgets/Button.h"
+#include "widgets/ControlKeys.h"
 #include "widgets/Form.h"
 #include "widgets/KeyEntry.h"
 #include "widgets/PlainText.h"
 
-#include <QEvent>
+#include <QKeyEvent>
 
 namespace velisto {
 
@@ -77,6 +78,13 @@ bool MusicSheet::event(QEvent* event)
     return QDialog::event(event);
 }
 
+void MusicSheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel) && endEditing(*this))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
 void MusicSheet::fitHeight()
 {
     setFixedSize(sheetWidth, layout()->totalHeightForWidth(sheetWidth));
@@ -95,7 +103,7 @@ void MusicSheet::addDescription()
     auto* mood = new TextArea("Stimmung", 3, 6, "ruhig, Klavier, leicht optimistisch");
     mood->setSubmitsOnReturn(true);
     connect(mood, &TextArea::submitted, m_create, &Button::click);
-    connect(mood, &TextArea::cancelled, this, &QDialog::reject);
+    connect(mood, &TextArea::cancelled, mood, [this] { endEditing(*this); });
     m_choices->addRow(padded(column({new Label("Stimmung"), bound(mood, m_brief.prompt)}), 0, Space::xs));
 
     auto* suggest = new Button("Aus dem Sprechertext vorschlagen", {}, [this] { m_brief.suggest(m_model); });

@@ -25,6 +25,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    /// Escape ends the typing in a field first, and only then closes the sheet.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     MusicSheet(PrompterModel& model, QWidget* window);
