@@ -298,6 +298,8 @@ public:
     void openAny(const QString& path);
     void openVideo(const QString& file);
     void saveProjectFile();
+    /// Tells the writers which folders the files of the open project belong to.
+    void holdOwnFolders();
 
 private:
     static constexpr double defaultAspect = 16.0 / 9.0;
@@ -368,6 +370,8 @@ private:
     // Projects.cpp
     void restoreLastProject();
     void switchProject(const QString& folder, const QString& script, const QString& video);
+    /// Says so in the message line, when the open project's folder is gone.
+    bool noteMissingProjectFolder();
     void noteRecent(const QString& folder);
     void setRecent(const QStringList& folders);
     void nameAfterVideo(const QString& video);
