@@ -384,6 +384,7 @@ private:
 
     std::optional<FileWatcher> m_watcher;
     bool m_scriptWasRead = false;
+    QString m_savedNote; ///< What the last save of the script has to tell.
 
     RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
     bool m_bookFileNeedsCopy = false; ///< It has been neither read nor kept, so it must not be overwritten yet.

@@ -125,5 +125,17 @@ TEST_F(SharedListening, ALinkedVoiceFileIsNotReplaced)
     EXPECT_EQ(fassung.rows().size(), 3);
 }
 
+TEST_F(SharedListening, AnUnreadableMusicBedIsKeptBeforeANewChoiceIsWritten)
+{
+    const QByteArray cut = R"({"volume":0.8,"under":0.3,)";
+    folder.write("Projekt/Aufnahmen/musik.json", cut);
+    fassung.saveBed([](MusicBed& bed) { bed.file = "Thema.wav"; }, model);
+
+    EXPECT_EQ(contentsOf(recordings + "/musik.unlesbar.json"), cut);
+    EXPECT_EQ(fassung.musicStatus(), "„musik.json“ ließ sich nicht lesen und liegt als „musik.unlesbar.json“ daneben; "
+                                     "die Musik-Auswahl ist neu gespeichert.");
+    EXPECT_EQ(MusicBed::load(recordings).file, "Thema.wav");
+}
+
 } // namespace
 } // namespace velisto
