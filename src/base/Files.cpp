@@ -221,7 +221,7 @@ Result<void> makeFolder(const QString& path)
         } else if (!entry.isDir()) {
             return fail(systemError(ENOTDIR));
         } else if (!isWithin(realOwn, entry.canonicalFilePath())) {
-            return fail(liesBehindLink(made, *own));
+            return fail(leadsOut(made, *own)); // The first part that leads out is a link.
         }
     }
     return {};

@@ -99,7 +99,7 @@ TEST(Files, NothingOutsideTheFolderIsWrittenOrCopiedThroughALink)
         {"Ordner dahinter", writeFile(links.recordings + "/Frei/geheim", "{}"),
          "„geheim“ liegt hinter einer Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
         {"neuer Ordner dahinter", makeFolder(links.recordings + "/Frei/Neu"),
-         "„Frei“ liegt hinter einer Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
+         "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
         {"Kopie beiseite", keepUnreadableCopy(links.project + "/velisto.json").map([](const QString&) {}),
          "„velisto.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
     };
