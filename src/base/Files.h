@@ -3,6 +3,9 @@
 #include "base/Result.h"
 
 #include <QByteArray>
+#include <QStringList>
+
+#include <sys/types.h>
 
 namespace velisto {
 
@@ -16,20 +19,32 @@ Result<QByteArray> readFile(const QString& path);
 /// Replaces `target` in one step; after a failure the old file is untouched.
 Result<void> writeFile(const QString& target, QByteArrayView bytes);
 
-/// With its missing parents. A folder that exists counts as made.
+/// The folders that the files of the open project belong to, such as the project and its recordings folder. No file
+/// in them is written, replaced or copied aside through a link that leads out of them, and once one of them is gone,
+/// `makeFolder` makes neither it nor anything in it again. Elsewhere a file's own folder takes their place.
+void setOwnFolders(const QStringList& folders);
+
+/// With its missing parents. A folder that exists counts as made. Inside an own folder, only what lies below it is
+/// made, and never through a link that leads out of it.
 Result<void> makeFolder(const QString& path);
 
+/// Removes the hidden files that writers of this program left in `folder` and the folders in it when they were
+/// killed, and only those: a file that a writer still holds stays.
+void removeLeftovers(const QString& folder);
+
 /// Copies a file that could not be understood to a free name beside it ("takes.unlesbar.json"), before something is
-/// written over it. Returns the copy; an identical earlier copy is reused.
+/// written over it. Returns the copy; an identical earlier copy is reused. The copy has the original's permissions or
+/// fewer, and a file that lies outside the folder is not copied.
 Result<QString> keepUnreadableCopy(const QString& path);
 
 /// A hidden sibling of the file that is being made. It takes the target's place on `commit` and is removed otherwise,
 /// so a half-written file never carries the final name.
 class PendingFile {
 public:
-    static Result<PendingFile> create(const QString& target);
+    /// A link at `target` is followed only when it stays inside the folder; otherwise the write is refused.
+    static Result<PendingFile> create(const QString& target, mode_t permissions = 0666);
 
-    /// Begins with the bytes of `source`, a regular file of any size.
+    /// Begins with the bytes of `source`, a regular file of any size, and has its permissions or fewer.
     static Result<PendingFile> copyOf(const QString& source, const QString& target);
 
     PendingFile(PendingFile&& other) noexcept;
@@ -48,10 +63,11 @@ public:
     Result<QString> commitUnderFreeName();
 
 private:
-    PendingFile(QString target, QString path, int descriptor);
+    PendingFile(QString target, QString path, int folder, int descriptor);
 
     QString m_target;
-    QString m_path; ///< Empty once committed.
+    QString m_path;    ///< Empty once committed.
+    int m_folder = -1; ///< Where both lie, so that the file lands in the folder that was checked.
     int m_descriptor = -1;
 };
 

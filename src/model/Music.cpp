@@ -45,9 +45,15 @@ void FassungModel::saveBedIn(const QString& recordingsFolder, const BedChange& c
 {
     MusicBed stored = MusicBed::load(recordingsFolder);
     change(stored);
-    if (const Result<void> saved = stored.save(recordingsFolder); !saved)
+    const Result<QString> saved = stored.save(recordingsFolder);
+    if (!saved) {
         status = "Musik-Auswahl ließ sich nicht speichern: " + saved.error().description;
-    else if (recordingsFolder == model.recordingsFolder())
+        return;
+    }
+    if (!saved->isEmpty())
+        musicStatus = "„musik.json“ ließ sich nicht lesen und liegt als „" + fileNameOf(*saved)
+                      + "“ daneben; die Musik-Auswahl ist neu gespeichert.";
+    if (recordingsFolder == model.recordingsFolder())
         refresh(model);
 }
 

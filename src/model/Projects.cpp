@@ -1,5 +1,6 @@
 #include "model/PrompterModel.h"
 
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "core/ProjectFile.h"
 #include "core/Snapshot.h"
@@ -84,6 +85,9 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         mode = stored.modus.value_or(mode());
         withoutVideo = stored.ohneVideo.value_or(false);
         chosenRecordings = project.resolved(stored.aufnahmen);
+        holdOwnFolders();
+        removeLeftovers(folder);
+        removeLeftovers(recordingsFolder());
         loadBook();
         jumpTo(0);
     }
@@ -120,9 +124,31 @@ void PrompterModel::setRecent(const QStringList& folders)
     recent = folders;
 }
 
+void PrompterModel::holdOwnFolders()
+{
+    QStringList folders;
+    // A recordings folder that is not there yet is made inside the project folder, or where it was chosen.
+    for (const QString& folder : {projectFolder(), chosenRecordings()}) {
+        if (QFileInfo(folder).isDir())
+            folders.append(folder);
+    }
+    setOwnFolders(folders);
+}
+
+bool PrompterModel::noteMissingProjectFolder()
+{
+    if (projectFolder().isEmpty() || QFileInfo(projectFolder()).isDir())
+        return false;
+    message = "Den Projektordner „" + fileNameOf(projectFolder())
+              + "“ gibt es nicht mehr: Er wurde umbenannt oder entfernt. Velisto legt ihn nicht neu an.";
+    return true;
+}
+
 void PrompterModel::saveProjectFile()
 {
     if (m_restoring || projectFolder().isEmpty() || Snapshot::folder())
+        return;
+    if (noteMissingProjectFolder())
         return;
     if (withoutVideo())
         m_missingVideo.clear();
@@ -191,6 +217,7 @@ void PrompterModel::nameAfterVideo(const QString& video)
 
     projectFolder = *to;
     chosenRecordings = moved(chosenRecordings());
+    holdOwnFolders();
     m_missingScript = moved(m_missingScript);
     m_replacedVideo = moved(m_replacedVideo);
     QStringList folders = recent();

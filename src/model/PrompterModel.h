@@ -302,6 +302,8 @@ public:
     void openAny(const QString& path);
     void openVideo(const QString& file);
     void saveProjectFile();
+    /// Tells the writers which folders the files of the open project belong to.
+    void holdOwnFolders();
 
 private:
     static constexpr double defaultAspect = 16.0 / 9.0;
@@ -373,6 +375,8 @@ private:
     // Projects.cpp
     void restoreLastProject();
     void switchProject(const QString& folder, const QString& script, const QString& video);
+    /// Says so in the message line, when the open project's folder is gone.
+    bool noteMissingProjectFolder();
     void noteRecent(const QString& folder);
     void setRecent(const QStringList& folders);
     void nameAfterVideo(const QString& video);
@@ -385,6 +389,7 @@ private:
 
     std::optional<FileWatcher> m_watcher;
     bool m_scriptWasRead = false;
+    QString m_savedNote; ///< What the last save of the script has to tell.
 
     RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
     bool m_bookFileNeedsCopy = false; ///< It has been neither read nor kept, so it must not be overwritten yet.

@@ -101,6 +101,7 @@ void PrompterModel::recordingStopped()
 
 void PrompterModel::recordingSettled()
 {
+    noteMissingProjectFolder();
     if (std::exchange(resumeListening, false) && canListen() && !listening())
         listening = true;
     else

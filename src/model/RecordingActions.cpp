@@ -50,6 +50,7 @@ void setFolder(PrompterModel& model, const QString& folder)
 {
     model.recorder.finishWrites(); // A take goes into the book of the folder in which it lies.
     model.chosenRecordings = folder;
+    model.holdOwnFolders();
     if (model.projectFolder().isEmpty())
         model.store.write("rec.folder", folder);
     else

@@ -1,8 +1,11 @@
 #include "model/PrompterModel.h"
 
 #include "base/FileError.h"
+#include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -26,22 +29,41 @@ Result<void> checkTimes(const Script& sections)
     return {};
 }
 
+/// What stands in a file that does not read as a script is someone's work, and is kept before it is replaced.
+/// Returns the copy, or nothing when there was no need for one.
+Result<QString> keepUnlessScript(const QString& file)
+{
+    const QFileInfo entry(file);
+    if ((!entry.exists() && !entry.isSymLink()) || isScriptFile(Segment::load(file)))
+        return QString();
+    return keepUnreadableCopy(file);
+}
+
 } // namespace
 
 bool PrompterModel::commit(const Script& sections, const QString& file)
 {
     const Script sorted = Segment::sorted(sections);
-    const Result<void> written = checkTimes(sorted).and_then([&] { return writeJson(file, listToJson(sorted)); });
+    QString copy;
+    const Result<void> written =
+        checkTimes(sorted).and_then([&] { return keepUnlessScript(file); }).and_then([&](const QString& kept) {
+            copy = kept;
+            return writeJson(file, listToJson(sorted));
+        });
     if (!written) {
         message = "Speichern fehlgeschlagen: " + written.error().description;
         return false;
     }
     segments = sorted;
-    message = {};
     if (standardized(file) == standardized(fileURL()))
         m_scriptWasRead = true;
     else
         attachScript(file);
+    m_savedNote = copy.isEmpty()
+                      ? QString()
+                      : "Gespeichert. Was vorher in „" + fileNameOf(file)
+                            + "“ stand, ließ sich nicht lesen und liegt als „" + fileNameOf(copy) + "“ daneben.";
+    message = m_savedNote;
     return true;
 }
 
@@ -73,6 +95,7 @@ void PrompterModel::clearScript()
 {
     m_watcher.reset();
     m_scriptWasRead = false;
+    m_savedNote.clear();
     m_missingScript.clear();
     fileURL = {};
     segments = {};
@@ -90,8 +113,9 @@ void PrompterModel::reload()
         return;
     }
     m_snapNext = m_snapNext || *loaded != segments();
+    // The note of a save holds while the file holds what was saved.
+    message = *loaded == segments() ? m_savedNote : QString();
     segments = *loaded;
-    message = {};
 }
 
 void PrompterModel::beginEditing()

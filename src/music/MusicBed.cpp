@@ -6,6 +6,7 @@
 #include "base/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -125,9 +126,16 @@ MusicBed MusicBed::load(const QString& recordingsFolder)
     return fromJson(readJson(bedFile(recordingsFolder)).value_or(QJsonValue())).value_or(MusicBed());
 }
 
-Result<void> MusicBed::save(const QString& recordingsFolder) const
+Result<QString> MusicBed::save(const QString& recordingsFolder) const
 {
-    return makeFolder(recordingsFolder).and_then([&] { return writeJson(bedFile(recordingsFolder), toJson()); });
+    const QString file = bedFile(recordingsFolder);
+    Result<QString> kept = QString();
+    if (const QFileInfo entry(file);
+        (entry.exists() || entry.isSymLink()) && !fromJson(readJson(file).value_or(QJsonValue())))
+        kept = keepUnreadableCopy(file);
+    return kept.and_then([&](const QString&) { return makeFolder(recordingsFolder); })
+        .and_then([&] { return writeJson(file, toJson()); })
+        .and_then([&]() -> Result<QString> { return *kept; });
 }
 
 QString MusicBed::path(const QString& recordingsFolder) const

@@ -54,7 +54,8 @@ struct MusicBed {
 
     /// The default bed when there is no readable file.
     static MusicBed load(const QString& recordingsFolder);
-    Result<void> save(const QString& recordingsFolder) const;
+    /// A file that cannot be read is copied aside first; returns that copy, else the empty path.
+    Result<QString> save(const QString& recordingsFolder) const;
 
     /// The music file, if one is chosen and exists; else empty.
     QString path(const QString& recordingsFolder) const;

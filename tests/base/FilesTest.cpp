@@ -1,7 +1,11 @@
 #include "base/Files.h"
+#include "base/Paths.h"
 
 #include "support/Support.h"
 
+#include <QScopeGuard>
+
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace velisto {
@@ -50,6 +54,139 @@ TEST(Files, OnlyRegularFilesAreRead)
     mkfifo(qPrintable(folder / "pipe"), 0600);
     for (const QString& path : {folder / "pipe", folder / "missing", folder.path(), QString("/dev/zero")})
         EXPECT_FALSE(readFile(path)) << path;
+}
+
+namespace {
+
+/// The project and its recordings folder, beside a file of someone else's that must stay as it is.
+struct ForeignLinks {
+    ForeignLinks() { setOwnFolders({project}); }
+    ~ForeignLinks() { setOwnFolders({}); }
+
+    const TestFolder folder;
+    const QString project = folder / "Projekt";
+    const QString secret = folder.write("Privat/geheim", "geheim");
+    const QString recordings = QFileInfo(folder.write("Projekt/Aufnahmen/Take.wav", "Ton")).path();
+};
+
+mode_t permissionsOf(const QString& path)
+{
+    struct stat status = {};
+    ::stat(qPrintable(path), &status);
+    return status.st_mode & 0777;
+}
+
+} // namespace
+
+TEST(Files, NothingOutsideTheFolderIsWrittenOrCopiedThroughALink)
+{
+    const ForeignLinks links;
+    QFile::link(links.secret, links.project + "/velisto.json");
+    QFile::link(links.secret, links.recordings + "/Fassung.wav");
+    QFile::link(links.folder / "Privat", links.recordings + "/Frei");
+    const QString voice = links.folder.write("Projekt/Aufnahmen/neu.wav", "Stimme");
+
+    struct Case {
+        QString name;
+        Result<void> outcome;
+        QString error;
+    };
+    const Case cases[] = {
+        {"Projektdatei", writeFile(links.project + "/velisto.json", "{}"),
+         "„velisto.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
+        {"Kopie", PendingFile::copyOf(voice, links.recordings + "/Fassung.wav").and_then(&PendingFile::commit),
+         "„Fassung.wav“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
+        {"Ordner dahinter", writeFile(links.recordings + "/Frei/geheim", "{}"),
+         "„geheim“ liegt hinter einer Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
+        {"neuer Ordner dahinter", makeFolder(links.recordings + "/Frei/Neu"),
+         "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
+        {"Kopie beiseite", keepUnreadableCopy(links.project + "/velisto.json").map([](const QString&) {}),
+         "„velisto.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
+    };
+    for (const Case& refused : cases)
+        EXPECT_EQ(errorOf(refused.outcome), refused.error) << refused.name.toStdString();
+
+    EXPECT_EQ(contentsOf(links.secret), "geheim");
+    EXPECT_THAT(links.folder.entries("Privat"), ElementsAre("geheim"));
+    EXPECT_THAT(links.folder.entries("Projekt"), ElementsAre("Aufnahmen", "velisto.json"));
+    EXPECT_THAT(links.folder.entries("Projekt/Aufnahmen"), ElementsAre("Fassung.wav", "Frei", "Take.wav", "neu.wav"));
+    // The rest of the project is written as before.
+    EXPECT_TRUE(succeeded(writeFile(links.recordings + "/fassung.json", "{}")));
+}
+
+TEST(Files, ALinkThatStaysInsideTheFolderIsFollowedAndStaysALink)
+{
+    const ForeignLinks links;
+    const QString older = links.folder.write("Projekt/Fassungen/sprechertext.json", "alt");
+    QFile::link(older, links.project + "/sprechertext.json");
+    QFile::link("../Fassungen", links.recordings + "/Frei");
+
+    ASSERT_TRUE(succeeded(writeFile(links.project + "/sprechertext.json", "neu")));
+    ASSERT_TRUE(succeeded(writeFile(links.recordings + "/Frei/takes.json", "{}")));
+    EXPECT_EQ(contentsOf(older), "neu");
+    EXPECT_TRUE(QFileInfo(links.project + "/sprechertext.json").isSymLink());
+    EXPECT_EQ(contentsOf(links.project + "/Fassungen/takes.json"), "{}");
+
+    const Result<QString> copy = keepUnreadableCopy(links.project + "/sprechertext.json");
+    ASSERT_TRUE(succeeded(copy));
+    EXPECT_EQ(*copy, links.project + "/sprechertext.unlesbar.json");
+    EXPECT_EQ(contentsOf(*copy), "neu");
+}
+
+TEST(Files, ACopyAsideHasNoMorePermissionsThanTheOriginal)
+{
+    const TestFolder folder;
+    const auto umask = qScopeGuard([old = ::umask(0)] { ::umask(old); });
+    for (const mode_t permissions : {0600, 0640, 0444}) {
+        const QString original = folder.write("takes.json", QByteArray::number(permissions));
+        ::chmod(qPrintable(original), permissions);
+        const Result<QString> copy = keepUnreadableCopy(original);
+        ASSERT_TRUE(succeeded(copy));
+        EXPECT_EQ(permissionsOf(*copy), permissions) << *copy;
+        ::chmod(qPrintable(original), 0600);
+    }
+}
+
+TEST(Files, AnOwnFolderThatIsGoneIsNotMadeAgain)
+{
+    const ForeignLinks links;
+    ASSERT_TRUE(succeeded(makeFolder(links.recordings + "/Frei")));
+    ASSERT_TRUE(QDir(links.project).removeRecursively());
+
+    EXPECT_EQ(errorOf(makeFolder(links.recordings + "/Frei")), "Den Ordner „Projekt“ gibt es nicht mehr.");
+    EXPECT_EQ(errorOf(writeFile(links.project + "/velisto.json", "{}")), "Den Ordner „Projekt“ gibt es nicht mehr.");
+    EXPECT_FALSE(QFileInfo::exists(links.project));
+    // Elsewhere folders are made with all that is missing above them.
+    EXPECT_TRUE(succeeded(makeFolder(links.folder / "Anderswo/Aufnahmen/Frei")));
+}
+
+TEST(Files, OnlyTheLeftoversOfKilledWritersAreRemoved)
+{
+    const TestFolder folder;
+    const QString hex(32, 'a');
+    const QStringList foreign{".velisto-" + hex.toUpper() + ".neu", ".velisto-" + hex + ".neu.alt", ".velisto-abc.neu",
+                              "velisto-" + hex + ".neu"};
+    for (const QString& name : foreign
+                                   + QStringList{".velisto-" + hex + ".neu", "Frei/.velisto-" + hex + ".neu",
+                                                 "Frei/Tiefer/.velisto-" + hex + ".neu"})
+        folder.write(name, "halb");
+    const TestFolder outside;
+    const QString secret = outside.write(".velisto-" + QString(32, 'b') + ".neu", "geheim");
+    QFile::link(secret, folder / ".velisto-" + QString(32, 'c') + ".neu");
+    auto writing = PendingFile::create(folder / "takes.json");
+    ASSERT_TRUE(succeeded(writing));
+
+    removeLeftovers(folder.path());
+
+    QStringList staying = foreign;
+    staying << ".velisto-" + QString(32, 'c') + ".neu" << fileNameOf(writing->path()) << "Frei";
+    staying.sort();
+    EXPECT_EQ(folder.entries(), staying);
+    EXPECT_THAT(folder.entries("Frei"), ElementsAre("Tiefer"));
+    EXPECT_THAT(folder.entries("Frei/Tiefer"), ElementsAre(".velisto-" + hex + ".neu"));
+    EXPECT_EQ(contentsOf(secret), "geheim");
+    ASSERT_TRUE(succeeded(writing->append("{}")));
+    EXPECT_TRUE(succeeded(writing->commit()));
 }
 
 } // namespace velisto

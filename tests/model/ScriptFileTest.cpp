@@ -33,6 +33,25 @@ TEST_F(ScriptOfProject, IsNeverReplacedByOneThatCouldNotBeRead)
     }
 }
 
+TEST_F(ScriptOfProject, AFileThatCannotBeReadIsKeptBeforeSavingOverIt)
+{
+    openProjectWith(sampleScript());
+    const QByteArray edited = R"([{"szene": "Neu", "start": 1, "ende": 2, "text": "fremd", "hinweise": []},])";
+    folder.write("Projekt/sprechertext.json", edited);
+    ASSERT_TRUE(waitUntil([&] { return !model.message().isEmpty(); }));
+
+    ASSERT_TRUE(model.commit(model.segments(), model.fileURL()));
+    const QString note = "Gespeichert. Was vorher in „sprechertext.json“ stand, ließ sich nicht lesen und liegt als "
+                         "„sprechertext.unlesbar.json“ daneben.";
+    EXPECT_EQ(model.message(), note);
+    EXPECT_EQ(contentsOf(folder / "Projekt/sprechertext.unlesbar.json"), edited);
+    EXPECT_EQ(Segment::load(model.fileURL()), sampleScript());
+
+    // A save over a readable file has nothing to tell.
+    ASSERT_TRUE(model.commit(model.segments(), model.fileURL()));
+    EXPECT_EQ(model.message(), "");
+}
+
 TEST_F(ScriptOfProject, FollowsOtherProgramsThroughReplacingBreakingAndDeleting)
 {
     openProjectWith(sampleScript());
