@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 
+#include <QAccessibleWidget>
 #include <QScopedValueRollback>
 
 namespace velisto {
@@ -10,12 +11,53 @@ namespace {
 constexpr int continuousPositions = 1'000'000;
 constexpr int keyStepsOfRange = 50;
 
+class AccessibleSlider : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit AccessibleSlider(Slider* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? QString::number(slider()->number()) : QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return slider()->number(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        if (slider()->isEnabled() && isNumber && std::isfinite(number))
+            slider()->choose(number);
+    }
+    QVariant maximumValue() const override { return slider()->high(); }
+    QVariant minimumValue() const override { return slider()->low(); }
+    QVariant minimumStepSize() const override { return slider()->keyStep(); }
+
+private:
+    Slider* slider() const { return static_cast<Slider*>(widget()); }
+};
+
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
+{
+    auto* slider = qobject_cast<Slider*>(object);
+    return slider && className == Slider::staticMetaObject.className() ? new AccessibleSlider(slider) : nullptr;
+}
+
 } // namespace
 
 Slider::Slider(const QString& title, double low, double high, double step)
     : QSlider(Qt::Horizontal)
     , m_step(step)
 {
+    QAccessible::installFactory(interfaceFor); // Qt ignores a factory that it already has.
     setAccessibleName(title);
     setFocusPolicy(Qt::TabFocus);
     setLimits(low, high);
@@ -52,7 +94,23 @@ void Slider::setNumber(double number)
     if (isSliderDown())
         return;
     const QScopedValueRollback showing(m_showing, true);
-    setValue(rounded<int>((number - m_low) / (m_high - m_low) * maximum()));
+    setValue(positionOf(number));
+}
+
+void Slider::choose(double number)
+{
+    setValue(positionOf(number));
+}
+
+int Slider::positionOf(double number) const
+{
+    return m_high > m_low ? rounded<int>((std::clamp(number, m_low, m_high) - m_low) / (m_high - m_low) * maximum())
+                          : 0;
+}
+
+double Slider::keyStep() const
+{
+    return m_step > 0 ? m_step : (m_high - m_low) / keyStepsOfRange;
 }
 
 void Slider::mousePressEvent(QMouseEvent* event)

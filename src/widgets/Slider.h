@@ -4,7 +4,8 @@
 
 namespace velisto {
 
-/// A horizontal slider over real numbers. Its signals report only what the user does.
+/// A horizontal slider over real numbers. Its signals report only what the user does. A screen reader reads and sets
+/// its value in these numbers, not in the positions of the knob.
 class Slider : public QSlider {
     Q_OBJECT
 
@@ -14,9 +15,16 @@ public:
 
     void setLimits(double low, double high);
 
+    double low() const { return m_low; }
+    double high() const { return m_high; }
+    /// Of a key press. The smallest change of a continuous slider is far smaller.
+    double keyStep() const;
+
     double number() const;
     /// Ignored while the user holds the knob.
     void setNumber(double number);
+    /// As the user would, with `moved` and `committed`. A screen reader sets its value so.
+    void choose(double number);
 
     QSize sizeHint() const override;
 
@@ -29,6 +37,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    int positionOf(double number) const;
+
     double m_low = 0;
     double m_high = 1;
     double m_step;
