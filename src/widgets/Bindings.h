@@ -71,7 +71,7 @@ inline Slider* bound(Slider* control, Property<double>& property)
 inline TextField* bound(TextField* control, Property<QString>& property)
 {
     observe({property.owner()}, control, [control, &property] { control->showText(property()); });
-    QObject::connect(control, &TextField::textEdited, control, [&property](const QString& text) { property = text; });
+    QObject::connect(control, &TextField::edited, control, [&property](const QString& text) { property = text; });
     return control;
 }
 

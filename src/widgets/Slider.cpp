@@ -2,7 +2,6 @@
 
 #include "base/Numbers.h"
 
-#include <QAccessibleWidget>
 #include <QScopedValueRollback>
 
 namespace velisto {
@@ -11,53 +10,12 @@ namespace {
 constexpr int continuousPositions = 1'000'000;
 constexpr int keyStepsOfRange = 50;
 
-class AccessibleSlider : public QAccessibleWidget, public QAccessibleValueInterface {
-public:
-    explicit AccessibleSlider(Slider* slider)
-        : QAccessibleWidget(slider, QAccessible::Slider)
-    {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        return kind == QAccessible::Value ? QString::number(slider()->number()) : QAccessibleWidget::text(kind);
-    }
-
-    QVariant currentValue() const override { return slider()->number(); }
-    void setCurrentValue(const QVariant& value) override
-    {
-        bool isNumber = false;
-        const double number = value.toDouble(&isNumber);
-        if (slider()->isEnabled() && isNumber && std::isfinite(number))
-            slider()->choose(number);
-    }
-    QVariant maximumValue() const override { return slider()->high(); }
-    QVariant minimumValue() const override { return slider()->low(); }
-    QVariant minimumStepSize() const override { return slider()->keyStep(); }
-
-private:
-    Slider* slider() const { return static_cast<Slider*>(widget()); }
-};
-
-QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
-{
-    auto* slider = qobject_cast<Slider*>(object);
-    return slider && className == Slider::staticMetaObject.className() ? new AccessibleSlider(slider) : nullptr;
-}
-
 } // namespace
 
 Slider::Slider(const QString& title, double low, double high, double step)
     : QSlider(Qt::Horizontal)
     , m_step(step)
 {
-    QAccessible::installFactory(interfaceFor); // Qt ignores a factory that it already has.
     setAccessibleName(title);
     setFocusPolicy(Qt::TabFocus);
     setLimits(low, high);
@@ -95,6 +53,11 @@ void Slider::setNumber(double number)
         return;
     const QScopedValueRollback showing(m_showing, true);
     setValue(positionOf(number));
+}
+
+std::optional<AccessibleValue> Slider::accessibleValue() const
+{
+    return AccessibleValue{number(), m_low, m_high, keyStep()};
 }
 
 void Slider::choose(double number)

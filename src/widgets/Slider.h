@@ -1,12 +1,14 @@
 #pragma once
 
+#include "widgets/AccessibleContent.h"
+
 #include <QSlider>
 
 namespace velisto {
 
 /// A horizontal slider over real numbers. Its signals report only what the user does. A screen reader reads and sets
 /// its value in these numbers, not in the positions of the knob.
-class Slider : public QSlider {
+class Slider : public QSlider, public AccessibleContent {
     Q_OBJECT
 
 public:
@@ -15,11 +17,6 @@ public:
 
     void setLimits(double low, double high);
 
-    double low() const { return m_low; }
-    double high() const { return m_high; }
-    /// Of a key press. The smallest change of a continuous slider is far smaller.
-    double keyStep() const;
-
     double number() const;
     /// Ignored while the user holds the knob.
     void setNumber(double number);
@@ -27,6 +24,10 @@ public:
     void choose(double number);
 
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
+    std::optional<AccessibleValue> accessibleValue() const override;
+    void setAccessibleValue(double value) override { choose(value); }
 
 signals:
     void moved(double number);
@@ -38,6 +39,8 @@ protected:
 
 private:
     int positionOf(double number) const;
+    /// Of a key press. The smallest change of a continuous slider is far smaller.
+    double keyStep() const;
 
     double m_low = 0;
     double m_high = 1;

@@ -104,7 +104,7 @@ void RunningProgram::type(const QString& text) const
     runTool("xdotool", {"type", "--", text});
 }
 
-std::optional<ScreenReader::Element> RunningProgram::find(const QString& name) const
+QList<ScreenReader::Element> RunningProgram::findAll(const QString& name) const
 {
     if (!m_reader)
         m_reader.emplace(m_bus.address());
@@ -114,9 +114,15 @@ std::optional<ScreenReader::Element> RunningProgram::find(const QString& name) c
                && (pattern.match(element.name).hasMatch()
                    || (!element.title.isEmpty() && pattern.match(element.title).hasMatch()));
     };
-    const QList<ScreenReader::Element> elements = m_reader->read();
-    const auto found = std::ranges::find_if(elements, fits);
-    return found != elements.end() ? std::optional(*found) : std::nullopt;
+    QList<ScreenReader::Element> elements = m_reader->read();
+    elements.removeIf([&](const ScreenReader::Element& element) { return !fits(element); });
+    return elements;
+}
+
+std::optional<ScreenReader::Element> RunningProgram::find(const QString& name) const
+{
+    const QList<ScreenReader::Element> elements = findAll(name);
+    return elements.isEmpty() ? std::nullopt : std::optional(elements.first());
 }
 
 ScreenReader::Element RunningProgram::awaitElement(const QString& name) const
@@ -144,8 +150,12 @@ void RunningProgram::click(const QString& name) const
 
 void RunningProgram::act(const QString& name, const QString& action) const
 {
-    if (!m_reader->act(awaitElement(name), action))
-        giveUpOn('"' + name + "\" to " + action);
+    // A menu of the same name may stand above a control.
+    await('"' + name + "\" to " + action, [&] {
+        return std::ranges::any_of(findAll(name), [&](const ScreenReader::Element& element) {
+            return element.enabled && m_reader->act(element, action);
+        });
+    });
 }
 
 void RunningProgram::setValue(const QString& name, double value) const

@@ -42,6 +42,7 @@ public:
     /// In the middle of `name`, once it is shown.
     void click(const QString& name) const;
     /// What a screen reader does with `name`, once it is shown: its action ("Press", "Toggle"), or setting its value.
+    /// The action is that of the topmost that has it.
     void act(const QString& name, const QString& action) const;
     void setValue(const QString& name, double value) const;
     void resize(QSize size) const;
@@ -65,6 +66,8 @@ public:
     int awaitExit();
 
 private:
+    /// From top to bottom.
+    QList<ScreenReader::Element> findAll(const QString& name) const;
     std::optional<ScreenReader::Element> find(const QString& name) const;
     void await(const QString& what, const std::function<bool()>& condition) const;
     [[noreturn]] void giveUpOn(const QString& what) const;

@@ -57,8 +57,10 @@ TEST(Controls, DoThroughAScreenReaderWhatTheyDoByPointerAndShowWhatTheModelKept)
     Property<bool> refused{&state, false, [&refused] { refused = false; }};
     Property<Side> side{&state};
     Property<QString> device{&state, "a"};
+    Property<QString> address{&state};
     Form form;
     FormSection* section = form.addSection();
+    section->addControl(bound(new TextField("Adresse"), address));
     section->addControl(bound(new Toggle("An"), on));
     section->addControl(bound(new Button("Gedrückt"), pressed));
     section->addControl(bound(new Toggle("Verweigert"), refused));
@@ -77,6 +79,8 @@ TEST(Controls, DoThroughAScreenReaderWhatTheyDoByPointerAndShowWhatTheModelKept)
     EXPECT_TRUE(on());
     EXPECT_FALSE(refused());
     EXPECT_EQ(side(), Side::right);
+    accessibleOf(named(form, "Adresse")).setText(QAccessible::Value, "http://localhost:11434");
+    EXPECT_EQ(address(), "http://localhost:11434");
     for (const auto& [name, checked] :
          {std::pair{"An", true}, {"Gedrückt", true}, {"Verweigert", false}, {"Links", false}, {"Rechts", true}})
         EXPECT_EQ(accessibleOf(named(form, name)).state().checked, checked) << name;
