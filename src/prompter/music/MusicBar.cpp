@@ -21,9 +21,12 @@ constexpr double highestShareUnderSpeech = 0.6;
 constexpr int widestPicker = 320;
 constexpr int sliderWidth = 120;
 
+/// The caption names the control for a screen reader too.
 QLayout* captioned(const QString& caption, QWidget* control)
 {
-    return row({new Label(caption, {.font = Typo::caption(), .tone = Palette::secondary}), control});
+    auto* label = new Label(caption, {.font = Typo::caption(), .tone = Palette::secondary});
+    label->setBuddy(control);
+    return row({label, control});
 }
 
 } // namespace
