@@ -18,7 +18,7 @@ TextField* portField(Setting<int>& port)
     auto* field = new TextField("Port");
     field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), field));
     field->setText(QString::number(port()));
-    QObject::connect(field, &TextField::textEdited, field, [&port](const QString& digits) { port = digits.toInt(); });
+    QObject::connect(field, &TextField::edited, field, [&port](const QString& digits) { port = digits.toInt(); });
     return field;
 }
 

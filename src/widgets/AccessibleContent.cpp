@@ -88,7 +88,7 @@ private:
     int m_index;
 };
 
-class ContentInterface : public QAccessibleWidget {
+class ContentInterface : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit ContentInterface(QWidget* widget)
         : QAccessibleWidget(widget, contentOf(widget)->accessibleRole())
@@ -119,11 +119,51 @@ public:
         return item ? item->index() : QAccessibleWidget::indexOfChild(child);
     }
 
-    QStringList actionNames() const override { return namesOf(actions()); }
-    void doAction(const QString& name) override { perform(actions(), name); }
+    /// Qt's own come after, such as taking the keyboard focus.
+    QStringList actionNames() const override { return namesOf(actions()) + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (namesOf(actions()).contains(name))
+            perform(actions(), name);
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return value() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value && value())
+            return QString::number(value()->current);
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return value() ? value()->current : QVariant(); }
+    void setCurrentValue(const QVariant& number) override
+    {
+        bool isNumber = false;
+        const double chosen = number.toDouble(&isNumber);
+        auto* content = dynamic_cast<AccessibleContent*>(object());
+        if (const std::optional<AccessibleValue> shown = value();
+            shown && widget()->isEnabled() && isNumber && std::isfinite(chosen) && content)
+            content->setAccessibleValue(std::clamp(chosen, shown->low, shown->high));
+    }
+    QVariant maximumValue() const override { return value() ? value()->high : QVariant(); }
+    QVariant minimumValue() const override { return value() ? value()->low : QVariant(); }
+    QVariant minimumStepSize() const override { return value() ? value()->step : QVariant(); }
 
 private:
     bool hasItems() const { return itemCountOf(object()) > 0; }
+
+    std::optional<AccessibleValue> value() const
+    {
+        return contentOf(object()) ? contentOf(object())->accessibleValue() : std::nullopt;
+    }
 
     QList<AccessibleAction> actions() const
     {

@@ -4,12 +4,21 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 namespace velisto {
 
 struct AccessibleAction {
     QString name;
     std::function<void()> run;
+};
+
+/// A number that a screen reader reads and sets, as it does a slider's.
+struct AccessibleValue {
+    double current = 0;
+    double low = 0;
+    double high = 1;
+    double step = 0; ///< The change of one key press.
 };
 
 /// Something that a widget paints itself, as a screen reader meets it.
@@ -28,6 +37,9 @@ class AccessibleContent {
 public:
     virtual QAccessible::Role accessibleRole() const { return QAccessible::Grouping; }
     virtual QList<AccessibleAction> accessibleActions() const { return {}; }
+    virtual std::optional<AccessibleValue> accessibleValue() const { return {}; }
+    /// Within the limits of the value.
+    virtual void setAccessibleValue(double /*value*/) {}
 
     /// With items, they are the widget's children in place of its child widgets.
     virtual int accessibleItemCount() const { return 0; }

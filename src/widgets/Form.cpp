@@ -52,12 +52,17 @@ QWidget* FormSection::addControl(QWidget* control)
         toggle->hideTitle();
     if (qobject_cast<QLineEdit*>(control) || qobject_cast<QSlider*>(control))
         control->setFixedWidth(std::min(fieldWidth, control->maximumWidth()));
-    return addRow(control->accessibleName(), control);
+    return addRow(makeTitle(control, control->accessibleName()), control);
 }
 
 QWidget* FormSection::addRow(const QString& title, LayoutItem content)
 {
-    QBoxLayout* line = row({new Label(title), Stretch{}, content}, Space::m);
+    return addRow(new Label(title), content);
+}
+
+QWidget* FormSection::addRow(Label* title, LayoutItem content)
+{
+    QBoxLayout* line = row({title, Stretch{}, content}, Space::m);
     if (content.stretch > 0)
         line->setStretch(1, 0);
     return addRow(line);
@@ -77,7 +82,16 @@ QWidget* FormSection::addSlider(const QString& title, QWidget* slider, Label* re
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     readout->setFixedWidth(readoutWidth);
     slider->setFixedWidth(fieldWidth - Space::s - readoutWidth);
-    return addRow(title, row({slider, readout}));
+    return addRow(makeTitle(slider, title), row({slider, readout}));
+}
+
+Label* FormSection::makeTitle(QWidget* control, const QString& title)
+{
+    // A screen reader names the control by the label whose buddy it is. A drop-down has no other name on Linux than
+    // its current entry.
+    auto* label = new Label(title);
+    label->setBuddy(control);
+    return label;
 }
 
 void FormSection::addFooter(QWidget* footer)

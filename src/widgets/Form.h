@@ -29,6 +29,9 @@ public:
     void setFooter(const QString& text) { m_footer->showText(text); }
 
 private:
+    QWidget* addRow(Label* title, LayoutItem content);
+    static Label* makeTitle(QWidget* control, const QString& title);
+
     Label* m_header;
     Card* m_card;
     Label* m_footer;

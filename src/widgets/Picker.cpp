@@ -1,6 +1,7 @@
 #include "widgets/Picker.h"
 
 #include <QAbstractItemView>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStylePainter>
 #include <QWheelEvent>
@@ -24,7 +25,10 @@ Picker::Picker(const QString& title, const QList<Entry>& entries)
     setSizeAdjustPolicy(AdjustToContents);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setEntries(entries);
-    connect(this, &QComboBox::activated, this, [this] {
+    // Keys, the pointer and a screen reader all change the current entry.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_showing)
+            return;
         m_wanted = value();
         emit chosen(value());
     });
@@ -34,6 +38,7 @@ void Picker::setEntries(const QList<Entry>& entries)
 {
     if (entries == m_entries)
         return;
+    const QScopedValueRollback showing(m_showing, true);
     m_entries = entries;
     clear();
     for (const Entry& entry : entries) {
@@ -47,6 +52,7 @@ void Picker::setEntries(const QList<Entry>& entries)
 
 void Picker::setValue(const QVariant& value)
 {
+    const QScopedValueRollback showing(m_showing, true);
     m_wanted = value;
     const auto found =
         std::ranges::find_if(m_entries, [&](const Entry& entry) { return !entry.isDivider && entry.value == value; });

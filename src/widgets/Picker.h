@@ -46,7 +46,7 @@ public:
     void showPopup() override;
 
 signals:
-    /// By the user.
+    /// By the user, in whatever way.
     void chosen(const QVariant& value);
 
 protected:
@@ -56,6 +56,7 @@ protected:
 private:
     QList<Entry> m_entries;
     QVariant m_wanted;
+    bool m_showing = false; ///< The entry is being set from outside.
 };
 
 } // namespace velisto

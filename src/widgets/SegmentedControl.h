@@ -23,7 +23,7 @@ public:
     void setIconsOnly(bool iconsOnly);
 
 signals:
-    /// By the user.
+    /// By the user, in whatever way.
     void chosen(int index);
 
 protected:
@@ -31,6 +31,7 @@ protected:
 
 private:
     QList<Button*> m_segments;
+    bool m_showing = false; ///< The index is being set from outside.
 };
 
 } // namespace velisto

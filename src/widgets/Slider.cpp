@@ -52,7 +52,28 @@ void Slider::setNumber(double number)
     if (isSliderDown())
         return;
     const QScopedValueRollback showing(m_showing, true);
-    setValue(rounded<int>((number - m_low) / (m_high - m_low) * maximum()));
+    setValue(positionOf(number));
+}
+
+std::optional<AccessibleValue> Slider::accessibleValue() const
+{
+    return AccessibleValue{number(), m_low, m_high, keyStep()};
+}
+
+void Slider::choose(double number)
+{
+    setValue(positionOf(number));
+}
+
+int Slider::positionOf(double number) const
+{
+    return m_high > m_low ? rounded<int>((std::clamp(number, m_low, m_high) - m_low) / (m_high - m_low) * maximum())
+                          : 0;
+}
+
+double Slider::keyStep() const
+{
+    return m_step > 0 ? m_step : (m_high - m_low) / keyStepsOfRange;
 }
 
 void Slider::mousePressEvent(QMouseEvent* event)

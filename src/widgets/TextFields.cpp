@@ -20,12 +20,17 @@ TextField::TextField(const QString& title, const QString& placeholder)
 {
     setAccessibleName(title);
     setPlaceholderText(placeholder);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showing)
+            emit edited(text);
+    });
 }
 
 void TextField::showText(const QString& text)
 {
     if (text == this->text())
         return;
+    const QScopedValueRollback showing(m_showing, true);
     setText(text);
     if (!hasFocus())
         setCursorPosition(0);

@@ -5,7 +5,7 @@
 
 namespace velisto {
 
-/// One line of text. `textEdited` reports what the user types.
+/// One line of text.
 class TextField : public QLineEdit {
     Q_OBJECT
 
@@ -14,6 +14,13 @@ public:
 
     /// Leaves cursor and undo steps alone while the text is the same, so it may be called on every refresh.
     void showText(const QString& text);
+
+signals:
+    /// By the user: typed, pasted, or written by a screen reader, which sends no `textEdited`.
+    void edited(const QString& text);
+
+private:
+    bool m_showing = false; ///< The text is being set from outside.
 };
 
 /// Plain text in a field that grows with it from `fewestLines` to `mostLines`, and scrolls beyond.

@@ -25,7 +25,7 @@ Toggle::Toggle(const QString& title)
     m_slide.setEndValue(1.0);
     connect(&m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&m_slide, &QVariantAnimation::finished, this, qOverload<>(&QWidget::update));
-    connect(this, &QCheckBox::clicked, this, [this] { m_slide.start(); });
+    connect(this, &QCheckBox::toggled, this, [this] { m_slide.start(); });
 }
 
 void Toggle::hideTitle()

@@ -5,7 +5,7 @@
 
 namespace velisto {
 
-/// A switch with its title after it. `clicked` reports what the user chose.
+/// A switch with its title after it. `bound` hears every way of switching it: pointer, keys and a screen reader.
 class Toggle : public QCheckBox {
     Q_OBJECT
 

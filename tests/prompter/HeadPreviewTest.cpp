@@ -4,6 +4,7 @@
 #include "support/ModelFixture.h"
 #include "support/Views.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace velisto {
@@ -89,6 +90,24 @@ TEST_F(HeadPreviewTest, TheHandleResizesFromTheOppositeCorner)
     model.mirror = true;
     drag(handle, {30, -100});
     EXPECT_EQ(storedBox(), QRect(before.topLeft(), QSize(120, 160)));
+}
+
+TEST_F(HeadPreviewTest, AScreenReaderSetsTheSizeAtTheHandleAndStartsTheCameraAtTheFrame)
+{
+    const QRect before = storedBox();
+    QAccessibleInterface* grip = QAccessible::queryAccessibleInterface(&named(panel, handle));
+    ASSERT_NE(grip->valueInterface(), nullptr);
+    EXPECT_EQ(grip->role(), QAccessible::Button);
+    EXPECT_DOUBLE_EQ(grip->valueInterface()->currentValue().toDouble(), 0.4);
+    grip->valueInterface()->setCurrentValue(0.5);
+    EXPECT_EQ(storedBox(), QRect(before.topLeft(), QSize(169, 225)));
+    grip->valueInterface()->setCurrentValue(2.0);
+    EXPECT_DOUBLE_EQ(model.camera.head().size, HeadLayout::largestSize);
+
+    QAccessible::queryAccessibleInterface(&named(panel, placeholder))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(camera.openDevice);
 }
 
 TEST_F(HeadPreviewTest, TheBadgesMakeRoomForALowHead)

@@ -8,6 +8,7 @@
 #include "widgets/TextFields.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
@@ -69,6 +70,10 @@ TEST_F(Music, AGeneratedPieceIsChosenInTheBarAndDuckedInTheExportedFilm)
     ASSERT_TRUE(waitUntil([&] { return !model.fassung.bed().file.isEmpty(); }));
     EXPECT_EQ(fal.requests().first().json()["music_length_ms"], 14'000);
     EXPECT_EQ(named<QComboBox>(view, "Musik").currentText(), folder.entries("Projekt/Aufnahmen/Musik").join(' '));
+    // On Linux a drop-down's own name is its entry: the caption gives it its title.
+    const auto titles = QAccessible::queryAccessibleInterface(&named(view, "Musik"))->relations(QAccessible::Label);
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.first().first->text(QAccessible::Name), "Musik");
     EXPECT_THAT(shownTexts(view), Contains("Fertig: " + model.fassung.bed().file));
     EXPECT_FALSE(model.typing());
 

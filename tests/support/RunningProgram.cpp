@@ -104,26 +104,64 @@ void RunningProgram::type(const QString& text) const
     runTool("xdotool", {"type", "--", text});
 }
 
-QRect RunningProgram::awaitShown(const QString& name) const
+QList<ScreenReader::Element> RunningProgram::findAll(const QString& name) const
 {
     if (!m_reader)
         m_reader.emplace(m_bus.address());
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
-    QRect place;
+    const auto fits = [&](const ScreenReader::Element& element) {
+        return !element.isTitle
+               && (pattern.match(element.name).hasMatch()
+                   || (!element.title.isEmpty() && pattern.match(element.title).hasMatch()));
+    };
+    QList<ScreenReader::Element> elements = m_reader->read();
+    elements.removeIf([&](const ScreenReader::Element& element) { return !fits(element); });
+    return elements;
+}
+
+std::optional<ScreenReader::Element> RunningProgram::find(const QString& name) const
+{
+    const QList<ScreenReader::Element> elements = findAll(name);
+    return elements.isEmpty() ? std::nullopt : std::optional(elements.first());
+}
+
+ScreenReader::Element RunningProgram::awaitElement(const QString& name) const
+{
+    ScreenReader::Element shown;
     await('"' + name + '"', [&] {
-        const QList<ScreenReader::Element> elements = m_reader->read();
-        const auto found = std::ranges::find_if(
-            elements, [&](const ScreenReader::Element& element) { return pattern.match(element.name).hasMatch(); });
-        const QRect before = std::exchange(place, found != elements.end() && found->enabled ? found->place : QRect());
-        return !place.isEmpty() && place == before;
+        const QRect before = shown.place;
+        const std::optional<ScreenReader::Element> found = find(name);
+        shown = found && found->enabled ? *found : ScreenReader::Element();
+        return !shown.place.isEmpty() && shown.place == before;
     });
-    return place;
+    return shown;
+}
+
+void RunningProgram::awaitGone(const QString& name) const
+{
+    await('"' + name + "\" to go", [&] { return !find(name); });
 }
 
 void RunningProgram::click(const QString& name) const
 {
     const QPoint middle = awaitShown(name).center();
     runTool("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
+}
+
+void RunningProgram::act(const QString& name, const QString& action) const
+{
+    // A menu of the same name may stand above a control.
+    await('"' + name + "\" to " + action, [&] {
+        return std::ranges::any_of(findAll(name), [&](const ScreenReader::Element& element) {
+            return element.enabled && m_reader->act(element, action);
+        });
+    });
+}
+
+void RunningProgram::setValue(const QString& name, double value) const
+{
+    if (!m_reader->setValue(awaitElement(name), value))
+        giveUpOn('"' + name + "\" to take " + QString::number(value));
 }
 
 void RunningProgram::resize(QSize size) const

@@ -19,7 +19,8 @@ struct Launch {
 /// before it. Whatever does not happen in time throws, with what the program has printed.
 ///
 /// Controls and texts are found as a screen reader finds them. A `name` is a regular expression for a whole accessible
-/// name; of several that fit, the topmost counts. Accessibility stays off in the program until a name is asked for.
+/// name, or for the title that a label gives a control (a form row's title names its drop-down, whose own name is its
+/// entry); of several that fit, the topmost counts. Accessibility stays off in the program until a name is asked for.
 class RunningProgram {
 public:
     /// Returns when the main window has the keyboard.
@@ -34,9 +35,16 @@ public:
     void type(const QString& text) const;
 
     /// Waits until `name` is showing and enabled and has come to rest. Returns its place on the screen.
-    QRect awaitShown(const QString& name) const;
+    QRect awaitShown(const QString& name) const { return awaitElement(name).place; }
+    ScreenReader::Element awaitElement(const QString& name) const;
+    /// Until nothing showing fits `name`.
+    void awaitGone(const QString& name) const;
     /// In the middle of `name`, once it is shown.
     void click(const QString& name) const;
+    /// What a screen reader does with `name`, once it is shown: its action ("Press", "Toggle"), or setting its value.
+    /// The action is that of the topmost that has it.
+    void act(const QString& name, const QString& action) const;
+    void setValue(const QString& name, double value) const;
     void resize(QSize size) const;
 
     /// Waits for a file panel, types `path` into it and confirms. Returns when that panel is gone.
@@ -58,6 +66,9 @@ public:
     int awaitExit();
 
 private:
+    /// From top to bottom.
+    QList<ScreenReader::Element> findAll(const QString& name) const;
+    std::optional<ScreenReader::Element> find(const QString& name) const;
     void await(const QString& what, const std::function<bool()>& condition) const;
     [[noreturn]] void giveUpOn(const QString& what) const;
 

@@ -10,9 +10,13 @@ namespace velisto {
 namespace {
 
 constexpr auto accessible = "org.a11y.atspi.Accessible";
+constexpr auto properties = "org.freedesktop.DBus.Properties";
+constexpr uint checkedState = 1U << 4U;
 constexpr uint enabledState = 1U << 8U;
 constexpr uint showingState = 1U << 25U;
 constexpr uint screenCoordinates = 0;
+constexpr uint labelForRelation = 1;
+constexpr uint labelledByRelation = 2;
 
 struct Node {
     QString program;
@@ -21,9 +25,12 @@ struct Node {
 
 /// The questions about one node. All of a level are asked at once, since a busy program takes a frame to answer.
 struct Inquiry {
+    Node node;
     QDBusPendingReply<QList<uint>> states;
     QDBusPendingReply<QDBusVariant> name;
     QDBusPendingReply<QRect> extents;
+    QDBusPendingReply<QString> role;
+    QDBusPendingCall relations;
     QDBusPendingCall children;
 };
 
@@ -37,20 +44,18 @@ QDBusPendingCall ask(const QDBusConnection& bus, const Node& node, const QString
 
 Inquiry inquire(const QDBusConnection& bus, const Node& node)
 {
-    return {ask(bus, node, accessible, "GetState"),
-            ask(bus, node, "org.freedesktop.DBus.Properties", "Get", {accessible, "Name"}),
+    return {node,
+            ask(bus, node, accessible, "GetState"),
+            ask(bus, node, properties, "Get", {accessible, "Name"}),
             ask(bus, node, "org.a11y.atspi.Component", "GetExtents", {screenCoordinates}),
+            ask(bus, node, accessible, "GetRoleName"),
+            ask(bus, node, accessible, "GetRelationSet"),
             ask(bus, node, accessible, "GetChildren")};
 }
 
-/// None if the parent has gone meanwhile.
-QList<Node> childrenIn(QDBusPendingReply<> answer)
+QList<Node> nodesIn(const QDBusArgument& list)
 {
-    answer.waitForFinished();
-    if (answer.isError())
-        return {};
-    QList<Node> children;
-    const auto list = answer.reply().arguments().value(0).value<QDBusArgument>();
+    QList<Node> nodes;
     list.beginArray();
     while (!list.atEnd()) {
         QString program;
@@ -58,10 +63,49 @@ QList<Node> childrenIn(QDBusPendingReply<> answer)
         list.beginStructure();
         list >> program >> path;
         list.endStructure();
-        children.append({program, path.path()});
+        nodes.append({program, path.path()});
     }
     list.endArray();
-    return children;
+    return nodes;
+}
+
+/// The first argument of the answer. Empty if the node has gone meanwhile.
+QDBusArgument answerOf(QDBusPendingReply<> answer)
+{
+    answer.waitForFinished();
+    return answer.isError() ? QDBusArgument() : answer.reply().arguments().value(0).value<QDBusArgument>();
+}
+
+QList<Node> childrenIn(const QDBusPendingReply<>& answer)
+{
+    const QDBusArgument list = answerOf(answer);
+    return list.currentType() == QDBusArgument::ArrayType ? nodesIn(list) : QList<Node>();
+}
+
+/// The nodes that stand in this relation to the node.
+QList<Node> relatedIn(const QDBusPendingReply<>& answer, uint relation)
+{
+    const QDBusArgument set = answerOf(answer);
+    if (set.currentType() != QDBusArgument::ArrayType)
+        return {};
+    QList<Node> related;
+    set.beginArray();
+    while (!set.atEnd()) {
+        uint kind = 0;
+        set.beginStructure();
+        set >> kind;
+        const QList<Node> targets = nodesIn(set);
+        set.endStructure();
+        if (kind == relation)
+            related += targets;
+    }
+    set.endArray();
+    return related;
+}
+
+QString keyOf(const Node& node)
+{
+    return node.program + node.path;
 }
 
 QList<Node> windowsOn(const QDBusConnection& bus)
@@ -92,6 +136,8 @@ ScreenReader::~ScreenReader()
 QList<ScreenReader::Element> ScreenReader::read() const
 {
     QList<Element> elements;
+    QHash<QString, QString> names;
+    QHash<QString, Node> titles;
     for (QList<Node> level = windowsOn(m_bus); !level.isEmpty();) {
         std::vector<Inquiry> inquiries;
         for (const Node& node : std::exchange(level, {}))
@@ -100,15 +146,65 @@ QList<ScreenReader::Element> ScreenReader::read() const
             const uint states = inquiry.states.value().value(0);
             if ((states & showingState) == 0)
                 continue;
-            const Element element{inquiry.name.value().variant().toString(), inquiry.extents.value(),
-                                  (states & enabledState) != 0};
-            if (!element.name.isEmpty() && !element.place.isEmpty())
+            const Element element{.name = inquiry.name.value().variant().toString(),
+                                  .place = inquiry.extents.value(),
+                                  .enabled = (states & enabledState) != 0,
+                                  .checked = (states & checkedState) != 0,
+                                  .role = inquiry.role.value(),
+                                  .isTitle = !relatedIn(inquiry.relations, labelForRelation).isEmpty(),
+                                  .program = inquiry.node.program,
+                                  .path = inquiry.node.path};
+            names.insert(keyOf(inquiry.node), element.name);
+            const QList<Node> labels = relatedIn(inquiry.relations, labelledByRelation);
+            if (!labels.isEmpty())
+                titles.insert(keyOf(inquiry.node), labels.first());
+            // A drop-down without entries has only its title.
+            if ((!element.name.isEmpty() || !labels.isEmpty()) && !element.place.isEmpty())
                 elements.append(element);
             level += childrenIn(inquiry.children);
         }
     }
+    for (Element& element : elements) {
+        if (const auto label = titles.constFind(element.program + element.path); label != titles.cend())
+            element.title = names.value(keyOf(*label));
+    }
     std::ranges::stable_sort(elements, {}, [](const Element& element) { return element.place.top(); });
     return elements;
+}
+
+bool ScreenReader::act(const Element& element, const QString& action) const
+{
+    const Node node{element.program, element.path};
+    const QDBusArgument actions = answerOf(ask(m_bus, node, "org.a11y.atspi.Action", "GetActions"));
+    if (actions.currentType() != QDBusArgument::ArrayType)
+        return false;
+    int index = 0;
+    int found = -1;
+    actions.beginArray();
+    while (!actions.atEnd()) {
+        QString name;
+        QString description;
+        QString keys;
+        actions.beginStructure();
+        actions >> name >> description >> keys;
+        actions.endStructure();
+        if (name == action && found < 0)
+            found = index;
+        ++index;
+    }
+    actions.endArray();
+    if (found < 0)
+        return false;
+    QDBusPendingReply<bool> done = ask(m_bus, node, "org.a11y.atspi.Action", "DoAction", {found});
+    return done.value();
+}
+
+bool ScreenReader::setValue(const Element& element, double value) const
+{
+    QDBusPendingReply<> done = ask(m_bus, {element.program, element.path}, properties, "Set",
+                                   {"org.a11y.atspi.Value", "CurrentValue", QVariant::fromValue(QDBusVariant(value))});
+    done.waitForFinished();
+    return !done.isError();
 }
 
 bool ScreenReader::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)

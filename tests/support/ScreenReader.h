@@ -14,13 +14,24 @@ public:
         QString name;
         QRect place; ///< On the screen.
         bool enabled = false;
+        bool checked = false;
+        QString role;         ///< As AT-SPI names it: "push button", "combo box".
+        QString title;        ///< Of the label that names it, as the title of a form row names its control.
+        bool isTitle = false; ///< It names another element, and a screen reader reads it with that one.
+        QString program;
+        QString path;
     };
 
     explicit ScreenReader(const QString& busAddress);
     ~ScreenReader() override;
 
-    /// Whatever is showing and has a name, from top to bottom. Programs only join while the event loop runs.
+    /// Whatever is showing and has a name or a title, from top to bottom. Programs only join while the event loop runs.
     QList<Element> read() const;
+
+    /// Does what the action of that name ("Press", "Toggle") of `element` does. False if it has no such action.
+    bool act(const Element& element, const QString& action) const;
+    /// Sets the value of a slider or a spin box. False if it has none.
+    bool setValue(const Element& element, double value) const;
 
 private:
     QString introspect(const QString&) const override { return {}; }

@@ -8,6 +8,7 @@
 #include "widgets/Toggle.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +45,106 @@ TEST(Controls, FollowTheirPropertiesAndWriteThem)
     side = Side::left;
     EXPECT_FALSE(named<Toggle>(form, "An").isChecked());
     EXPECT_EQ(named<SegmentedControl>(form, "Seite").currentIndex(), 0);
+}
+
+QAccessibleInterface& accessibleOf(QWidget& widget)
+{
+    return *QAccessible::queryAccessibleInterface(&widget);
+}
+
+TEST(Controls, DoThroughAScreenReaderWhatTheyDoByPointerAndShowWhatTheModelKept)
+{
+    enum class Side { left, right };
+    Observable state;
+    Property<bool> on{&state};
+    Property<bool> pressed{&state};
+    Property<bool> refused{&state, false, [&refused] { refused = false; }};
+    Property<Side> side{&state};
+    Property<QString> device{&state, "a"};
+    Property<QString> address{&state};
+    Form form;
+    FormSection* section = form.addSection();
+    section->addControl(bound(new TextField("Adresse"), address));
+    section->addControl(bound(new Toggle("An"), on));
+    section->addControl(bound(new Button("Gedrückt"), pressed));
+    section->addControl(bound(new Toggle("Verweigert"), refused));
+    section->addControl(bound(new SegmentedControl("Seite", {{"Links"}, {"Rechts"}}), side));
+    auto* picker = bound(new Picker("Gerät", {{"A", "a"}, {"B", "b"}}), device);
+    section->addControl(picker);
+    showView(form);
+
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    for (const char* name : {"An", "Gedrückt", "Verweigert", "Rechts"}) {
+        QAccessibleActionInterface* actions = accessibleOf(named(form, name)).actionInterface();
+        ASSERT_TRUE(actions->actionNames().contains(toggle)) << name;
+        actions->doAction(toggle);
+    }
+    EXPECT_TRUE(pressed());
+    EXPECT_TRUE(on());
+    EXPECT_FALSE(refused());
+    EXPECT_EQ(side(), Side::right);
+    accessibleOf(named(form, "Adresse")).setText(QAccessible::Value, "http://localhost:11434");
+    EXPECT_EQ(address(), "http://localhost:11434");
+    for (const auto& [name, checked] :
+         {std::pair{"An", true}, {"Gedrückt", true}, {"Verweigert", false}, {"Links", false}, {"Rechts", true}})
+        EXPECT_EQ(accessibleOf(named(form, name)).state().checked, checked) << name;
+
+    // A drop-down that is changed by keys, and whose property keeps what it had.
+    Property<QString> kept{&state, "a", [&kept] { kept = "a"; }};
+    auto* keeping = bound(new Picker("Fest", {{"A", "a"}, {"B", "b"}}), kept);
+    section->addControl(keeping);
+    settle();
+    for (Picker* control : {picker, keeping}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Down);
+    }
+    EXPECT_EQ(device(), "b");
+    EXPECT_EQ(keeping->currentText(), "A");
+}
+
+TEST(Form, NamesEachControlByTheTitleOfItsRowForAScreenReader)
+{
+    Form form;
+    FormSection* section = form.addSection();
+    auto* picker = new Picker("Kamera", {{"Standardkamera", QString()}});
+    auto* slider = new Slider("Größe des Kopfbilds", 0.15, 0.9);
+    section->addControl(picker);
+    section->addSlider("Größe", slider, new Label("40 %"));
+    showView(form);
+
+    for (const auto& [control, title] : {std::pair<QWidget*, QString>{picker, "Kamera"}, {slider, "Größe"}}) {
+        const auto labels = accessibleOf(*control).relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << title;
+        EXPECT_EQ(labels.first().first->text(QAccessible::Name), title);
+    }
+}
+
+TEST(Slider, IsReadAndSetByAScreenReaderInItsOwnNumbers)
+{
+    Slider slider("Filmzeit", 0, 120);
+    showView(slider, {200, 20});
+    const QSignalSpy moved(&slider, &Slider::moved);
+    const QSignalSpy committed(&slider, &Slider::committed);
+    slider.setNumber(12);
+    QAccessibleInterface& accessible = accessibleOf(slider);
+    QAccessibleValueInterface* value = accessible.valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(accessible.role(), QAccessible::Slider);
+    EXPECT_NEAR(value->currentValue().toDouble(), 12, 0.001);
+    EXPECT_EQ(value->minimumValue().toDouble(), 0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 120);
+    EXPECT_NEAR(value->minimumStepSize().toDouble(), 2.4, 0.001);
+
+    value->setCurrentValue(30.5);
+    ASSERT_EQ(committed.size(), 1);
+    EXPECT_NEAR(committed.last().first().toDouble(), 30.5, 0.001);
+    EXPECT_EQ(moved.size(), 1);
+    for (const QVariant& wrong : {QVariant(500), QVariant("viel"), QVariant(qQNaN())})
+        value->setCurrentValue(wrong);
+    EXPECT_EQ(slider.number(), 120); // Beyond the end is at the end; no number changes nothing.
+    slider.setEnabled(false);
+    value->setCurrentValue(10);
+    EXPECT_EQ(committed.size(), 2);
 }
 
 TEST(Slider, CommitsOncePerDragAndAfterEveryKeyButNeverWhatItIsShown)

@@ -79,7 +79,7 @@ void SectionCard::connectFields()
     const auto typesInto = [this]<typename Value>(Value Segment::*field) {
         return [this, field](const Value& value) { m_draft.type(m_index, field, value); };
     };
-    connect(m_name, &TextField::textEdited, this, typesInto(&Segment::szene));
+    connect(m_name, &TextField::edited, this, typesInto(&Segment::szene));
     connect(m_start, &TimeField::committed, this, typesInto(&Segment::start));
     connect(m_end, &TimeField::committed, this, typesInto(&Segment::ende));
     connect(m_text, &TextArea::edited, this, typesInto(&Segment::text));

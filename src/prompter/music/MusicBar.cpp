@@ -22,9 +22,12 @@ constexpr int widestPicker = 320;
 constexpr int sliderWidth = 120;
 constexpr int narrowestSlider = 72; ///< In a narrow window the file's name gives way first.
 
+/// The caption names the control for a screen reader too.
 QLayout* captioned(const QString& caption, QWidget* control)
 {
-    return row({new Label(caption, {.font = Typo::caption(), .tone = Palette::secondary}), control});
+    auto* label = new Label(caption, {.font = Typo::caption(), .tone = Palette::secondary});
+    label->setBuddy(control);
+    return row({label, control});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Snapshot.h"
 #include "recording/HeadOutline.h"
+#include "widgets/AccessibleContent.h"
 #include "widgets/Icon.h"
 #include "widgets/PlainText.h"
 
@@ -19,6 +20,7 @@ constexpr double dashLength = 8;
 constexpr double handleSize = 14;
 constexpr double moveThreshold = 4;
 constexpr double resizeThreshold = 1;
+constexpr double sizeStep = 0.01;
 constexpr auto dragHelp = "Ziehen verschiebt das Kopfbild, der Griff unten rechts ändert die Größe";
 
 QPainterPath handleOf(const QRectF& box)
@@ -38,18 +40,38 @@ QPen outlinePen(HeadShape shape, const QColor& color)
 
 } // namespace
 
-/// An invisible button of any shape. A press that wanders far enough becomes a drag and is no click.
-class HeadPreview::Grip : public QAbstractButton {
+/// An invisible button of any shape. A press that wanders far enough becomes a drag and is no click. What a drag
+/// changes, a screen reader may set as its value.
+class HeadPreview::Grip : public QAbstractButton, public AccessibleContent {
 public:
     using Drag = void (HeadPreview::*)(QPointF translation);
+    /// The grip's value: what it shows, and what sets it.
+    struct Value {
+        std::optional<AccessibleValue> (HeadPreview::*shown)() const;
+        void (HeadPreview::*set)(double value);
+    };
 
-    Grip(HeadPreview* preview, double threshold, Drag drag)
+    Grip(HeadPreview* preview, double threshold, Drag drag, std::optional<Value> value = {})
         : QAbstractButton(preview)
         , m_preview(*preview)
         , m_threshold(threshold)
         , m_drag(drag)
+        , m_value(value)
+        , m_press{QAccessibleActionInterface::pressAction(), [this] { click(); }}
     {
         setFocusPolicy(Qt::NoFocus);
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QList<AccessibleAction> accessibleActions() const override { return {m_press}; }
+    std::optional<AccessibleValue> accessibleValue() const override
+    {
+        return m_value ? (m_preview.*m_value->shown)() : std::nullopt;
+    }
+    void setAccessibleValue(double value) override
+    {
+        if (m_value)
+            (m_preview.*m_value->set)(value);
     }
 
     /// In the preview's coordinates.
@@ -94,6 +116,8 @@ private:
     HeadPreview& m_preview;
     const double m_threshold;
     const Drag m_drag;
+    const std::optional<Value> m_value;
+    const AccessibleAction m_press;
     QPainterPath m_area;
     std::optional<QPointF> m_pressedAt; ///< On the screen, because the grip moves along.
 };
@@ -101,7 +125,8 @@ private:
 HeadPreview::HeadPreview(CameraRecorder& camera)
     : m_camera(camera)
     , m_frame(new Grip(this, moveThreshold, &HeadPreview::moveBy))
-    , m_handle(new Grip(this, resizeThreshold, &HeadPreview::resizeBy))
+    , m_handle(new Grip(this, resizeThreshold, &HeadPreview::resizeBy,
+                        Grip::Value{&HeadPreview::sizeValue, &HeadPreview::setSize}))
 {
     m_frame->setCursor(Qt::OpenHandCursor);
     connect(m_frame, &Grip::clicked, &camera, &CameraRecorder::startPreview);
@@ -161,6 +186,18 @@ void HeadPreview::resizeBy(QPointF translation)
     const double growth = std::max(widening * box.height() / box.width(), translation.y());
     m_live = m_camera.head().resized(box.height() + growth, box.topLeft(), size());
     refresh();
+}
+
+std::optional<AccessibleValue> HeadPreview::sizeValue() const
+{
+    return AccessibleValue{m_camera.head().size, HeadLayout::smallestSize, HeadLayout::largestSize, sizeStep};
+}
+
+void HeadPreview::setSize(double share)
+{
+    // As with the handle, the frame grows to the right and downwards.
+    const QRectF box = m_camera.head().rect(size());
+    m_camera.head = m_camera.head().resized(share * height(), box.topLeft(), size());
 }
 
 void HeadPreview::drop()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recording/CameraRecorder.h"
+#include "widgets/AccessibleContent.h"
 
 #include <QWidget>
 
@@ -33,6 +34,9 @@ private:
     void refresh();
     void moveBy(QPointF translation);
     void resizeBy(QPointF translation);
+    /// The size of the head image, as a share of the picture's height.
+    std::optional<AccessibleValue> sizeValue() const;
+    void setSize(double share);
     void drop();
     void paintContent(QPainter& painter, const QRectF& box, const QPainterPath& outline) const;
 

@@ -1,0 +1,90 @@
+#include "base/Json.h"
+#include "support/ModelFixture.h"
+#include "support/RunningProgram.h"
+
+#include <QRegularExpression>
+
+namespace velisto {
+namespace {
+
+// A screen reader's actions and values do what the pointer does, and the controls then show what the program holds.
+class ScreenReaderTest : public testing::Test {
+public:
+    ScreenReaderTest()
+    {
+        folder.write("Hafen/sprechertext.json", compactJson(listToJson(sampleScript())));
+        folder.write("Hafen/velisto.json", R"({"ohneVideo": true})");
+    }
+
+    QString storedMode() const
+    {
+        return readJson(project + "/velisto.json").value_or(QJsonValue()).toObject().value("modus").toString();
+    }
+
+    const TestFolder folder;
+    const QString project = folder / "Hafen";
+};
+
+TEST_F(ScreenReaderTest, TheToolbarAndTheTimelineActOnTheProject)
+{
+    RunningProgram program({.project = project});
+    program.resize({1000, 700});
+
+    program.act("Takeliste", "Toggle");
+    program.awaitShown("Noch keine Takes");
+    EXPECT_TRUE(RunningProgram::setting("showTakes").toBool());
+    EXPECT_TRUE(program.awaitElement("Takeliste").checked);
+    program.act("Takeliste", "Toggle");
+    program.awaitGone("Noch keine Takes");
+
+    program.act("Frei sprechen", "Toggle");
+    program.awaitShown("Bühne, Frei sprechen");
+    EXPECT_TRUE(waitUntil([&] { return storedMode() == "frei"; }));
+    EXPECT_TRUE(program.awaitElement("Frei sprechen").checked);
+    EXPECT_FALSE(program.awaitElement("Vom Skript lesen").checked);
+    program.act("Vom Skript lesen", "Toggle");
+    program.awaitShown("Bühne");
+    EXPECT_TRUE(waitUntil([&] { return storedMode() == "lesen"; }));
+
+    program.setValue("Filmzeit", 9.5);
+    program.awaitShown("Filmzeit 0:09 von .*");
+
+    program.act("Abhören", "Toggle");
+    program.awaitShown("Bühne, Abhören");
+    EXPECT_TRUE(program.awaitElement("Abhören").checked);
+    program.act("Abhören", "Toggle");
+    program.awaitGone("Bühne, Abhören");
+    EXPECT_FALSE(program.awaitElement("Abhören").checked);
+}
+
+TEST_F(ScreenReaderTest, TheSettingsTabsTurnThePageAndEveryRowNamesItsControl)
+{
+    RunningProgram program({.project = project});
+    program.press("ctrl+comma");
+    program.awaitShown("Anderen Sprechertext wählen …");
+
+    // A drop-down is named by its entry, and found by the title of its row.
+    struct Row {
+        QString title;
+        QString entry;
+    };
+    const QList<std::pair<QString, QList<Row>>> tabs{
+        {"Bühne", {{"Tempo", "100 %"}, {"Deckkraft", "100 %"}}},
+        {"Aufnahme", {{"Mikrofon", ".*"}, {"Kamera", "Standardkamera"}, {"Form", "Kreis"}, {"Stelle", "Unten rechts"}}},
+        {"KI", {{"Modell", ".*"}}}};
+    for (const auto& [tab, rows] : tabs) {
+        program.act(tab, "Toggle");
+        for (const Row& row : rows) {
+            const ScreenReader::Element control = program.awaitElement(row.title);
+            EXPECT_EQ(control.title, row.title);
+            EXPECT_EQ(control.role, "combo box") << row.title.toStdString();
+            const QRegularExpression entry(QRegularExpression::anchoredPattern(row.entry));
+            EXPECT_TRUE(entry.match(control.name).hasMatch()) << row.title.toStdString();
+        }
+    }
+    program.awaitGone("Anderen Sprechertext wählen …");
+    EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("settingsTab") == "ki"; }));
+}
+
+} // namespace
+} // namespace velisto
