@@ -127,7 +127,7 @@ std::optional<qsizetype> PrompterModel::sectionToRepeat(const Script& sections, 
 void PrompterModel::dropOutdatedChoices(const QString& file, const Take& take)
 {
     for (const auto& [key, section] : std::as_const(m_spokenAgain)) {
-        if (!Fassung::covers(take.firstAudio, take.duration(), section))
+        if (!Fassung::covers(take, section))
             continue;
         if (const Result<void> saved = Fassung::saveChoice(key, {}, folderOf(file)); !saved)
             message = "Auswahl ließ sich nicht speichern: " + saved.error().description;
