@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 
+#include <QList>
+
 #include <memory>
 #include <optional>
 #include <span>
