@@ -13,6 +13,7 @@ constexpr double nearTheEnd = 0.05;
 
 void PrompterModel::togglePlay()
 {
+    recorder.speakerActed();
     if (listening()) {
         fassung.togglePlay();
         return;
@@ -53,6 +54,7 @@ void PrompterModel::togglePlay()
 void PrompterModel::seek(double seconds)
 {
     // A long free take carries the own clock beyond `length`.
+    recorder.speakerActed();
     const double time = clamped(seconds, 0, std::max(length(), clock.time()));
     if (listening()) {
         fassung.seek(time);
@@ -66,6 +68,7 @@ void PrompterModel::seek(double seconds)
 
 void PrompterModel::rewind()
 {
+    recorder.speakerActed();
     if (listening()) {
         seek(0);
         return;

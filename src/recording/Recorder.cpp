@@ -85,6 +85,7 @@ QList<AudioInput> Recorder::deviceChoices() const
 void Recorder::show(const QString& text)
 {
     m_noticeIsFailure = false;
+    m_noticeWaits = false;
     notice = text;
     m_noticeClear.start(noticeDuration);
 }
@@ -101,12 +102,27 @@ void Recorder::showSuccess(const QString& text)
         show(text);
 }
 
+void Recorder::showUntilNextAction(const QString& text)
+{
+    showFailure(text);
+    m_noticeClear.stop();
+    m_noticeWaits = true;
+}
+
+void Recorder::speakerActed()
+{
+    ++m_actions;
+    if (std::exchange(m_noticeWaits, false))
+        notice = QString();
+}
+
 // A run
 
 void Recorder::start()
 {
     if (!isOff())
         return;
+    speakerActed();
     m_noticeIsFailure = false;
     const Microphones::Access access = m_microphones.access();
     if (access != Microphones::Access::notDetermined) {
@@ -225,14 +241,18 @@ void Recorder::turnOff()
 void Recorder::captureFailed(const Error& error)
 {
     const std::shared_ptr<RunLog> log = m_run->log;
+    if (onLost)
+        onLost();
     stop();
     const QString ended = error.description + " Aufnahme beendet.";
-    showFailure(ended);
-    afterWrites([this, log, error, ended] {
+    showUntilNextAction(ended);
+    afterWrites([this, log, error, ended, actions = m_actions] {
+        if (m_actions != actions) // The speaker has gone on.
+            return;
         if (!log->failure.isEmpty())
-            showFailure(ended + ' ' + log->failure);
+            showUntilNextAction(ended + ' ' + log->failure);
         else if (log->savedAny)
-            showFailure(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+            showUntilNextAction(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
     });
 }
 

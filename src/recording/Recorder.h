@@ -45,6 +45,8 @@ public:
     /// Each `start` ends in `onStopped`, also one that fails. `onStarted` comes between if the microphone runs.
     std::function<void()> onStarted;
     std::function<void()> onStopped;
+    /// The microphone has failed in mid-run; called before the run ends, so that the film can stop with the sound.
+    std::function<void()> onLost;
 
     bool isOff() const { return state() == State::off; }
     bool isOn() const { return state() == State::on; }
@@ -60,6 +62,12 @@ public:
     /// still showing, unless a run has been started since.
     void showFailure(const QString& text);
     void showSuccess(const QString& text);
+    /// A failure that ended the recording stays until the speaker next starts the film, seeks or records.
+    void showUntilNextAction(const QString& text);
+    /// The speaker has started the film, sought or started a recording.
+    void speakerActed();
+    /// False for a notice that waits for the speaker.
+    bool noticeClearsItself() const { return m_noticeClear.isActive(); }
 
     /// Does nothing unless the recorder is off.
     void start();
@@ -109,6 +117,8 @@ private:
     QHash<QString, QString> m_knownNames; ///< Of every input seen since the program started, by uid.
     QTimer m_noticeClear;
     bool m_noticeIsFailure = false;
+    bool m_noticeWaits = false;
+    quint64 m_actions = 0; ///< Of the speaker, counted by `speakerActed`.
     AudioInbox m_inbox;
     std::optional<Run> m_run;
     Job m_writes{Job::Policy::queued};

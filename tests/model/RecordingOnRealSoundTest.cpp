@@ -240,13 +240,22 @@ protected:
     /// What a device that is torn away still had in its buffers, and a busy machine's delays.
     static constexpr double slack = 0.2;
 
-    void expectTheTakeSavedAfter(const std::function<void()>& mishap, const QString& cause)
+    /// The program is left as ending the recording would leave it, and says why until the speaker goes on.
+    void expectTheFilmStoppedAndTheTakeSavedAfter(const std::function<void()>& mishap, const QString& cause)
     {
         ASSERT_TRUE(playUntil(1));
+        const double lostAt = model.clock.time();
         mishap();
         ASSERT_TRUE(waitUntil([&] { return model.recorder.isOff(); }));
-        EXPECT_GT(unbrokenSeconds(savedTake()), 1 - slack);
+        EXPECT_FALSE(model.playing());
+        EXPECT_NEAR(model.clock.time(), lostAt, slack);
+        const sound::Samples take = savedTake();
+        EXPECT_GT(unbrokenSeconds(take), 1 - slack);
+        EXPECT_NEAR(static_cast<double>(take.size()) / rate, model.clock.time(), slack);
         EXPECT_EQ(model.recorder.notice(), cause + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+        EXPECT_FALSE(model.recorder.noticeClearsItself());
+        model.togglePlay();
+        EXPECT_EQ(model.recorder.notice(), "");
     }
 
     const PipeVoice voice{server.micPipe(), counting(30)};
@@ -262,19 +271,19 @@ TEST_F(RecordingUnderStrain, StallsOfTheMainThreadLoseNoSample)
     EXPECT_GT(unbrokenSeconds(savedTake()), 2.1 - slack);
 }
 
-TEST_F(RecordingUnderStrain, UnpluggingKeepsTheTake)
+TEST_F(RecordingUnderStrain, UnpluggingStopsTheFilmAndKeepsTheTake)
 {
-    expectTheTakeSavedAfter(
+    expectTheFilmStoppedAndTheTakeSavedAfter(
         [] {
             runTool("pactl", {"unload-module", "module-pipe-source"});
         },
         "Der Toneingang ist weg (Gerät getrennt?).");
 }
 
-TEST_F(RecordingUnderStrain, ADyingSoundServerKeepsTheTake)
+TEST_F(RecordingUnderStrain, ADyingSoundServerStopsTheFilmAndKeepsTheTake)
 {
-    expectTheTakeSavedAfter([this] { server.crash(); },
-                            "Das Mikrofon ist ausgefallen: Die Verbindung zum Tonserver ist abgerissen.");
+    expectTheFilmStoppedAndTheTakeSavedAfter(
+        [this] { server.crash(); }, "Das Mikrofon ist ausgefallen: Die Verbindung zum Tonserver ist abgerissen.");
 }
 
 } // namespace
