@@ -52,7 +52,10 @@ Recorder::Recorder(SettingsStore& settings, const HostClock& clock, Microphones&
     followInputs();
     connect(&microphones, &Observable::changed, this, &Recorder::followInputs);
     m_noticeClear.setSingleShot(true);
-    connect(&m_noticeClear, &QTimer::timeout, this, [this] { notice = QString(); });
+    connect(&m_noticeClear, &QTimer::timeout, this, [this] {
+        m_explanation.clear();
+        notice = QString();
+    });
 }
 
 QString Recorder::defaultFolder()
@@ -86,6 +89,7 @@ void Recorder::show(const QString& text)
 {
     m_noticeIsFailure = false;
     m_noticeWaits = false;
+    m_explanation.clear();
     notice = text;
     m_noticeClear.start(noticeDuration);
 }
@@ -98,8 +102,17 @@ void Recorder::showFailure(const QString& text)
 
 void Recorder::showSuccess(const QString& text)
 {
-    if (!m_noticeIsFailure || notice().isEmpty())
-        show(text);
+    if (m_noticeIsFailure && !notice().isEmpty())
+        return;
+    const QString explanation = m_explanation;
+    show(explanation.isEmpty() ? text : explanation + ' ' + text);
+    m_explanation = explanation;
+}
+
+void Recorder::explain(const QString& text)
+{
+    show(text);
+    m_explanation = text;
 }
 
 void Recorder::showUntilNextAction(const QString& text)

@@ -62,6 +62,9 @@ public:
     /// still showing, unless a run has been started since.
     void showFailure(const QString& text);
     void showSuccess(const QString& text);
+    /// Tells the speaker what a step of theirs has done. The notices of the takes that it ends follow it on the same
+    /// line, so that neither replaces the other before it has been read.
+    void explain(const QString& text);
     /// A failure that ended the recording stays until the speaker next starts the film, seeks or records.
     void showUntilNextAction(const QString& text);
     /// The speaker has started the film, sought or started a recording.
@@ -118,6 +121,7 @@ private:
     QTimer m_noticeClear;
     bool m_noticeIsFailure = false;
     bool m_noticeWaits = false;
+    QString m_explanation; ///< Of the notice that is showing.
     quint64 m_actions = 0; ///< Of the speaker, counted by `speakerActed`.
     AudioInbox m_inbox;
     std::optional<Run> m_run;

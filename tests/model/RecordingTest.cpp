@@ -103,9 +103,11 @@ TEST_F(Recording, AChangeOfModeEndsTheRunAndTheTakeKeepsItsMode)
     record(1);
     model.mode = PrompterMode::frei;
     EXPECT_TRUE(recorder.isOff());
-    EXPECT_EQ(recorder.notice(), "Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen Strg+Alt+A.");
+    const QString explanation = "Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen Strg+Alt+A.";
+    EXPECT_EQ(recorder.notice(), explanation);
     recorder.finishWrites();
     EXPECT_THAT(takesIn(), SizeIs(1));
+    EXPECT_EQ(recorder.notice(), explanation + " Gespeichert: " + takesIn()[0] + " (0:01)");
 }
 
 TEST_F(Recording, ATakeStaysWithItsProject)
