@@ -53,8 +53,8 @@ void PrompterModel::togglePlay()
 
 void PrompterModel::seek(double seconds)
 {
-    // A long free take carries the own clock beyond `length`.
     recorder.speakerActed();
+    // A long free take carries the own clock beyond `length`.
     const double time = clamped(seconds, 0, std::max(length(), clock.time()));
     if (listening()) {
         fassung.seek(time);
