@@ -4,6 +4,7 @@
 #include "fassung/RecordedTake.h"
 #include "recording/CameraTake.h"
 #include "recording/FreeStore.h"
+#include "recording/Take.h"
 
 #include <QMap>
 
@@ -44,11 +45,11 @@ QStringList takeFiles(const QString& recordingsFolder);
 /// The section's name, or "Abschnitt 3" without one. Sections that share a name share a choice.
 QString key(const Segment& section, qsizetype index);
 
-/// The take has sound for nine tenths of the section or more.
+/// The take was recorded for nine tenths of the section or more.
 bool covers(const RecordedTake& take, const Segment& section);
 
-/// The same for a take that has just been recorded and has sound from `from` to `to`.
-bool covers(double from, double to, const Segment& section);
+/// The same for a take of the reading mode that has just been recorded, judged from where it was recorded.
+bool covers(const Take& take, const Segment& section);
 
 /// The indexes of the takes that cover the section, newest first.
 QList<qsizetype> candidates(const Segment& section, const QList<RecordedTake>& takes);

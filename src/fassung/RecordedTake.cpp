@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "platform/audio/SoundFile.h"
+#include "recording/TakeFile.h"
 
 #include <algorithm>
 
@@ -39,6 +40,18 @@ float speechThreshold(QList<float> levels)
     return std::max(quietestSpeech, speechOverNoise * *noise);
 }
 
+/// A window was recorded when one of its samples was.
+QList<bool> recordedWindows(const QList<SampleSpan>& spans, qint64 windowFrames, qsizetype windows)
+{
+    QList<bool> recorded(windows, false);
+    for (const SampleSpan& span : spans) {
+        const qsizetype first = span.from / windowFrames;
+        const qsizetype end = std::min((span.to + windowFrames - 1) / windowFrames, windows);
+        std::fill(recorded.begin() + std::min(first, end), recorded.begin() + end, true);
+    }
+    return recorded;
+}
+
 } // namespace
 
 Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_token& stop)
@@ -67,7 +80,10 @@ Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_tok
         take.active.append(meter.active);
         levels.append(std::sqrt(meter.squares / static_cast<float>(end - first)));
     }
+    // Speech stands above the noise of the windows with sound; a noise gate's silence between words has none.
     take.speech = detectSpeech(levels, take.active);
+    if (const auto spans = TakeFile::recordedSpans(file, reader->frames()))
+        take.active = recordedWindows(*spans, windowFrames, take.active.size());
     return take;
 }
 

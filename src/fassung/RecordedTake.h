@@ -9,14 +9,16 @@
 
 namespace velisto {
 
-/// Where a take file has sound at all and where somebody speaks in it, on a grid of windows.
+/// Where a take file was recorded at all and where somebody speaks in it, on a grid of windows.
 /// Times are seconds from the start of the file, which in the reading mode are film times.
 struct RecordedTake {
     static constexpr double window = 0.1;
 
     QString file;
     double duration = 0;
-    QList<bool> active; ///< Per window: some sample is not exactly 0, so the microphone was recording.
+    /// Per window: the microphone was recording, as the take's record says, whatever it heard. A take without a record
+    /// was recording where some sample is not exactly 0.
+    QList<bool> active;
     QList<bool> speech; ///< Per window, with short gaps bridged.
 
     bool operator==(const RecordedTake&) const = default;
@@ -32,7 +34,7 @@ struct RecordedTake {
     /// One span for each stretch of speech windows, in order.
     QList<SpeechSpan> speechRuns() const;
 
-    /// The share of the windows between the two times that have sound. Those beyond the take's end are silent.
+    /// The share of the windows between the two times that were recorded. Those beyond the take's end were not.
     double coverage(double from, double to) const;
 };
 

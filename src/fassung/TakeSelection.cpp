@@ -61,9 +61,14 @@ bool covers(const RecordedTake& take, const Segment& section)
     return take.coverage(section.start, section.ende) >= enoughCoverage;
 }
 
-bool covers(double from, double to, const Segment& section)
+bool covers(const Take& take, const Segment& section)
 {
-    const double overlap = std::min(to, section.ende) - std::max(from, section.start);
+    double overlap = 0;
+    for (const SampleSpan& span : take.recorded) {
+        const double from = static_cast<double>(span.from) / take.sampleRate;
+        const double to = static_cast<double>(span.to) / take.sampleRate;
+        overlap += std::max(std::min(to, section.ende) - std::max(from, section.start), 0.0);
+    }
     return overlap >= enoughCoverage * (section.ende - section.start);
 }
 

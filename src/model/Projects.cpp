@@ -235,7 +235,7 @@ void PrompterModel::modeChanged()
 {
     if (!recorder.isOff()) {
         recorder.stop();
-        recorder.show(localWording("Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen ⌃⌥A."));
+        recorder.explain(localWording("Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen ⌃⌥A."));
     }
     replaceTakeID = std::nullopt;
     if (mode() == PrompterMode::frei)

@@ -37,6 +37,11 @@ void PrompterModel::connectRecorder()
         recordingStarted();
     };
     recorder.onStopped = [this] { recordingStopped(); };
+    // As if the speaker had ended the recording: nobody reads on into a microphone that has gone.
+    recorder.onLost = [this] {
+        if (playing())
+            pauseFilm();
+    };
     connect(qApp, &QCoreApplication::aboutToQuit, this, &PrompterModel::shutDown);
 }
 

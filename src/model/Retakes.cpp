@@ -93,7 +93,7 @@ void PrompterModel::checkRetakeEnd()
         return;
     retakeEnd.reset();
     toggleRecording();
-    recorder.show("„" + retakeName + "“ neu aufgenommen. Die Fassung nimmt ab jetzt diese Aufnahme.");
+    recorder.explain("„" + retakeName + "“ neu aufgenommen. Die Fassung nimmt ab jetzt diese Aufnahme.");
 }
 
 bool PrompterModel::canRepeatSection() const
@@ -113,7 +113,7 @@ void PrompterModel::repeatSection()
     seek(section.start - preRoll);
     if (!playing())
         togglePlay();
-    recorder.show("„" + key + "“ noch einmal. Die Fassung nimmt ab hier die neue Aufnahme.");
+    recorder.explain("„" + key + "“ noch einmal. Die Fassung nimmt ab hier die neue Aufnahme.");
 }
 
 std::optional<qsizetype> PrompterModel::sectionToRepeat(const Script& sections, double time)
@@ -127,7 +127,7 @@ std::optional<qsizetype> PrompterModel::sectionToRepeat(const Script& sections, 
 void PrompterModel::dropOutdatedChoices(const QString& file, const Take& take)
 {
     for (const auto& [key, section] : std::as_const(m_spokenAgain)) {
-        if (!Fassung::covers(take.firstAudio, take.duration(), section))
+        if (!Fassung::covers(take, section))
             continue;
         if (const Result<void> saved = Fassung::saveChoice(key, {}, folderOf(file)); !saved)
             message = "Auswahl ließ sich nicht speichern: " + saved.error().description;

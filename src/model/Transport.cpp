@@ -13,6 +13,7 @@ constexpr double nearTheEnd = 0.05;
 
 void PrompterModel::togglePlay()
 {
+    recorder.speakerActed();
     if (listening()) {
         fassung.togglePlay();
         return;
@@ -52,6 +53,7 @@ void PrompterModel::togglePlay()
 
 void PrompterModel::seek(double seconds)
 {
+    recorder.speakerActed();
     // A long free take carries the own clock beyond `length`.
     const double time = clamped(seconds, 0, std::max(length(), clock.time()));
     if (listening()) {
@@ -66,6 +68,7 @@ void PrompterModel::seek(double seconds)
 
 void PrompterModel::rewind()
 {
+    recorder.speakerActed();
     if (listening()) {
         seek(0);
         return;

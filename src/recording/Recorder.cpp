@@ -52,7 +52,10 @@ Recorder::Recorder(SettingsStore& settings, const HostClock& clock, Microphones&
     followInputs();
     connect(&microphones, &Observable::changed, this, &Recorder::followInputs);
     m_noticeClear.setSingleShot(true);
-    connect(&m_noticeClear, &QTimer::timeout, this, [this] { notice = QString(); });
+    connect(&m_noticeClear, &QTimer::timeout, this, [this] {
+        m_explanation.clear();
+        notice = QString();
+    });
 }
 
 QString Recorder::defaultFolder()
@@ -86,6 +89,8 @@ void Recorder::show(const QString& text)
 {
     m_noticeIsFailure = false;
     m_noticeAwaitsText.clear();
+    m_noticeWaits = false;
+    m_explanation.clear();
     notice = text;
     m_noticeClear.start(noticeDuration);
 }
@@ -98,8 +103,31 @@ void Recorder::showFailure(const QString& text)
 
 void Recorder::showSuccess(const QString& text)
 {
-    if (!m_noticeIsFailure || notice().isEmpty())
-        show(text);
+    if (m_noticeIsFailure && !notice().isEmpty())
+        return;
+    const QString explanation = m_explanation;
+    show(explanation.isEmpty() ? text : explanation + ' ' + text);
+    m_explanation = explanation;
+}
+
+void Recorder::explain(const QString& text)
+{
+    show(text);
+    m_explanation = text;
+}
+
+void Recorder::showUntilNextAction(const QString& text)
+{
+    showFailure(text);
+    m_noticeClear.stop();
+    m_noticeWaits = true;
+}
+
+void Recorder::speakerActed()
+{
+    ++m_actions;
+    if (std::exchange(m_noticeWaits, false))
+        notice = QString();
 }
 
 void Recorder::textArrived(const QString& fileName)
@@ -117,6 +145,7 @@ void Recorder::start()
 {
     if (!isOff())
         return;
+    speakerActed();
     m_noticeIsFailure = false;
     const Microphones::Access access = m_microphones.access();
     if (access != Microphones::Access::notDetermined) {
@@ -235,14 +264,18 @@ void Recorder::turnOff()
 void Recorder::captureFailed(const Error& error)
 {
     const std::shared_ptr<RunLog> log = m_run->log;
+    if (onLost)
+        onLost();
     stop();
     const QString ended = error.description + " Aufnahme beendet.";
-    showFailure(ended);
-    afterWrites([this, log, error, ended] {
+    showUntilNextAction(ended);
+    afterWrites([this, log, error, ended, actions = m_actions] {
+        if (m_actions != actions) // The speaker has gone on.
+            return;
         if (!log->failure.isEmpty())
-            showFailure(ended + ' ' + log->failure);
+            showUntilNextAction(ended + ' ' + log->failure);
         else if (log->savedAny)
-            showFailure(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+            showUntilNextAction(error.description + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
     });
 }
 

@@ -45,6 +45,8 @@ public:
     /// Each `start` ends in `onStopped`, also one that fails. `onStarted` comes between if the microphone runs.
     std::function<void()> onStarted;
     std::function<void()> onStopped;
+    /// The microphone has failed in mid-run; called before the run ends, so that the film can stop with the sound.
+    std::function<void()> onLost;
 
     bool isOff() const { return state() == State::off; }
     bool isOn() const { return state() == State::on; }
@@ -62,6 +64,15 @@ public:
     void showSuccess(const QString& text);
     /// The text of the free take in `fileName` has been recognised, so a notice that promises it is over.
     void textArrived(const QString& fileName);
+    /// Tells the speaker what a step of theirs has done. The notices of the takes that it ends follow it on the same
+    /// line, so that neither replaces the other before it has been read.
+    void explain(const QString& text);
+    /// A failure that ended the recording stays until the speaker next starts the film, seeks or records.
+    void showUntilNextAction(const QString& text);
+    /// The speaker has started the film, sought or started a recording.
+    void speakerActed();
+    /// False for a notice that waits for the speaker.
+    bool noticeClearsItself() const { return m_noticeClear.isActive(); }
 
     /// Does nothing unless the recorder is off.
     void start();
@@ -112,6 +123,9 @@ private:
     QTimer m_noticeClear;
     bool m_noticeIsFailure = false;
     QString m_noticeAwaitsText; ///< The file of the free take whose notice says that its text is being recognised.
+    bool m_noticeWaits = false;
+    QString m_explanation; ///< Of the notice that is showing.
+    quint64 m_actions = 0; ///< Of the speaker, counted by `speakerActed`.
     AudioInbox m_inbox;
     std::optional<Run> m_run;
     Job m_writes{Job::Policy::queued};

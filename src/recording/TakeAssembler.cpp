@@ -77,9 +77,19 @@ void TakeAssembler::write(std::span<const float> piece, qint64 position, HostTim
         m_open = {{}, m_sampleRate, static_cast<double>(position) / m_sampleRate, host};
         m_origin = m_freeMode ? position : 0;
     }
-    m_open.samples.resize(position - m_origin);
+    const qint64 at = position - m_origin;
+    m_open.samples.resize(at);
     m_open.samples.append(piece);
     m_written += std::ssize(piece);
+
+    // A jump back overwrites what it passes.
+    QList<SampleSpan>& recorded = m_open.recorded;
+    while (!recorded.isEmpty() && recorded.last().from >= at)
+        recorded.removeLast();
+    if (!recorded.isEmpty() && recorded.last().to >= at)
+        recorded.last().to = m_open.samples.size();
+    else
+        recorded.append({at, m_open.samples.size()});
 }
 
 } // namespace velisto

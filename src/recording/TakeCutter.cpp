@@ -4,6 +4,7 @@
 #include "base/Numbers.h"
 #include "platform/audio/SoundFile.h"
 #include "recording/AudioFiles.h"
+#include "recording/TakeFile.h"
 
 #include <QSet>
 
@@ -34,8 +35,14 @@ Result<void> forEachBlock(SoundFileReader& take, Span span, Visitor visit)
     return {};
 }
 
-Result<bool> hasSound(SoundFileReader& take, Span span)
+/// A section of a take with a record of what was recorded has sound where it was recorded, even if a noise gate kept
+/// it silent. Without a record, a sample that is not 0 tells.
+Result<bool> hasSound(SoundFileReader& take, const std::optional<QList<SampleSpan>>& recorded, Span span)
 {
+    if (recorded) {
+        return std::ranges::any_of(*recorded,
+                                   [&](const SampleSpan& part) { return part.from < span.to && span.from < part.to; });
+    }
     bool found = false;
     const auto look = [&](std::span<const float> block) {
         found = found || std::ranges::any_of(block, [](float sample) { return sample != 0; });
@@ -83,6 +90,7 @@ Result<Cut> cut(const QString& take, const Script& segments, const QString& fold
     const auto frameAt = [&](double time) {
         return std::clamp<qint64>(rounded<qint64>(time * rate), 0, file->frames());
     };
+    const std::optional<QList<SampleSpan>> recorded = TakeFile::recordedSpans(take, file->frames());
     Cut result{{}, {}, folder};
     QSet<QString> written;
     int number = 0;
@@ -91,7 +99,7 @@ Result<Cut> cut(const QString& take, const Script& segments, const QString& fold
             return fail(Error::cancelled());
         const Span span{frameAt(section.start - preRoll), frameAt(section.ende + postRoll)};
         const QString name = freeName(section, ++number, written);
-        const Result<bool> audible = hasSound(*file, span);
+        const Result<bool> audible = hasSound(*file, recorded, span);
         if (!audible)
             return fail(audible.error());
         if (!*audible) {

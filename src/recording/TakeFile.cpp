@@ -4,6 +4,9 @@
 #include "platform/audio/SoundFile.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace velisto::TakeFile {
@@ -11,6 +14,48 @@ namespace velisto::TakeFile {
 namespace {
 
 constexpr qint64 blockSize = 65536;
+
+/// The chunk after the sound: `{"aufgenommen": [[from, to], …]}` in sample positions.
+constexpr QByteArrayView spansChunk = "vlrc";
+constexpr auto spansKey = "aufgenommen";
+/// Thousands of jumps in one take; more is no record of ours.
+constexpr qint64 largestRecord = 1 << 20;
+
+QByteArray encoded(const QList<SampleSpan>& spans)
+{
+    QJsonArray list;
+    for (const SampleSpan& span : spans)
+        list.append(QJsonArray{span.from, span.to});
+    return QJsonDocument(QJsonObject{{spansKey, list}}).toJson(QJsonDocument::Compact);
+}
+
+/// Positions are whole numbers that a double holds exactly.
+std::optional<qint64> position(const QJsonValue& value, qint64 frames)
+{
+    const double number = value.toDouble(-1);
+    if (!(number >= 0 && number <= static_cast<double>(frames)) || number != std::floor(number))
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+std::optional<QList<SampleSpan>> decoded(const QByteArray& bytes, qint64 frames)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonValue list = document.object().value(spansKey);
+    if (error.error != QJsonParseError::NoError || !list.isArray())
+        return std::nullopt;
+    QList<SampleSpan> spans;
+    for (const QJsonValue& item : list.toArray()) {
+        const QJsonArray pair = item.toArray();
+        const std::optional<qint64> from = position(pair.at(0), frames);
+        const std::optional<qint64> to = position(pair.at(1), frames);
+        if (pair.size() != 2 || !from || !to || *from >= *to || (!spans.isEmpty() && *from < spans.last().to))
+            return std::nullopt;
+        spans.append({*from, *to});
+    }
+    return spans;
+}
 
 Error folderError(const QString& folder, const Error& cause)
 {
@@ -29,6 +74,8 @@ Result<QString> write(const Take& take, const QString& target)
         if (const Result<void> written = writer->append(block); !written)
             return fail(written.error());
     }
+    if (!take.recorded.isEmpty())
+        writer->addTrailingChunk(spansChunk, encoded(take.recorded));
     return writer->commitUnderFreeName();
 }
 
@@ -75,6 +122,12 @@ Outcome save(const Take& take, const QString& name, const QString& folder, const
     if (!rescued)
         return {{}, file.error().description};
     return {*rescued, file.error().description + " Der Take liegt stattdessen in „" + folderOf(*rescued) + "“."};
+}
+
+std::optional<QList<SampleSpan>> recordedSpans(const QString& file, qint64 frames)
+{
+    const std::optional<QByteArray> record = readWavChunk(file, spansChunk, largestRecord);
+    return record ? decoded(*record, frames) : std::nullopt;
 }
 
 } // namespace velisto::TakeFile

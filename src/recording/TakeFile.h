@@ -16,6 +16,13 @@ struct Outcome {
 
 /// Writes the take as "`name`.wav", with a number if that is taken. When `folder` fails, `refuge` gets it,
 /// and failing that (both may lie on one full disk) a new temporary folder.
+///
+/// The file is a plain mono WAV file. After its sound it carries the record of `Take::recorded` in a chunk of its own,
+/// which other programs pass over.
 Outcome save(const Take& take, const QString& name, const QString& folder, const QString& refuge);
+
+/// The record of where the microphone recorded into the take file of `frames` samples. None for a take from before
+/// the record was kept, and for one whose record cannot be understood: the sound then tells what was recorded.
+std::optional<QList<SampleSpan>> recordedSpans(const QString& file, qint64 frames);
 
 } // namespace velisto::TakeFile

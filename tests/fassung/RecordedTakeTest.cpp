@@ -1,5 +1,6 @@
 #include "fassung/RecordedTake.h"
 
+#include "recording/TakeFile.h"
 #include "support/Sound.h"
 #include "support/Support.h"
 
@@ -19,6 +20,28 @@ TEST(RecordedTake, TellsSilenceFromRoomNoiseFromSpeech)
     EXPECT_EQ(take->active, QList<bool>(10, false) + QList<bool>(15, true));
     EXPECT_THAT(take->speechRuns(),
                 ElementsAre(FieldsAre(DoubleEq(1.5), DoubleEq(1.8)), FieldsAre(DoubleEq(2.3), DoubleEq(2.5))));
+}
+
+TEST(RecordedTake, WasRecordedWhereItsRecordSaysWhateverItHeardAndWithoutOneWhereItHasSound)
+{
+    const TestFolder folder;
+    // Behind a noise gate, with a word from 1 to 1.4 s that fades out, recorded from 0.5 to 1.5 s.
+    const auto samples =
+        sound::joined({sound::silence(1), sound::tone(0.3), sound::tone(0.1, 440, 0.01F), sound::silence(0.6)});
+    const Take gated{SampleTape(samples), sound::defaultRate, 0.5, {}, {{24000, 72000}}};
+    const QString recorded = TakeFile::save(gated, "Take mit", folder.path(), folder.path()).file;
+    const QString older = sound::write(folder / "Take ohne.wav", samples);
+
+    const auto windows = [](int before, int set, int after) {
+        return QList<bool>(before, false) + QList<bool>(set, true) + QList<bool>(after, false);
+    };
+    for (const auto& [file, active] : {std::pair{recorded, windows(5, 10, 5)}, {older, windows(10, 4, 6)}}) {
+        const Result<RecordedTake> take = RecordedTake::scan(file);
+        ASSERT_TRUE(succeeded(take));
+        EXPECT_EQ(take->active, active) << file;
+        EXPECT_EQ(take->speech, windows(10, 3, 7)) << file;
+    }
+    EXPECT_DOUBLE_EQ(RecordedTake::scan(recorded)->coverage(0.5, 1.5), 1);
 }
 
 TEST(RecordedTake, CopesWithOddFiles)

@@ -8,6 +8,7 @@
 #include "music/MusicIdea.h"
 #include "platform/audio/SoundFile.h"
 #include "recording/TakeCutter.h"
+#include "recording/TakeFile.h"
 #include "support/ModelFixture.h"
 #include "support/Mutator.h"
 #include "support/TestMedia.h"
@@ -34,8 +35,11 @@ QMap<QString, QByteArray> wholeProject()
 {
     const TestFolder folder;
     const QByteArray film = contentsOf(media::writeFilm(folder / "Film.mp4", {.seconds = 4, .size = {64, 36}}));
-    const QByteArray tone =
-        contentsOf(sound::write(folder / "Ton.wav", sound::tone(4, 440, 0.25F, sampleRate), sampleRate));
+    const sound::Samples samples = sound::tone(4, 440, 0.25F, sampleRate);
+    const QByteArray tone = contentsOf(sound::write(folder / "Ton.wav", samples, sampleRate));
+    // With the record of where it was recorded, behind the sound.
+    const Take take{SampleTape(samples), sampleRate, 0, {}, {{0, std::ssize(samples)}}};
+    const QByteArray recordedTone = contentsOf(TakeFile::save(take, "Take", folder.path(), folder.path()).file);
 
     const Script script{{"Anfang", 0.5, 1.5, "Am Hafen.", {"ruhig"}}, {"", 2, 3.5, "Die Kräne heben."}};
     const TakeBook book{{{.id = QUuid("{00000000-0000-4000-8000-000000000001}"),
@@ -57,7 +61,7 @@ QMap<QString, QByteArray> wholeProject()
                           R"("aufnahmen":"Aufnahmen"})"},
             {"Film.mp4", film},
             {scriptFile, compactJson(listToJson(script))},
-            {takeFile, tone},
+            {takeFile, recordedTone},
             {"Aufnahmen/Take 2025-03-14 09-26-55.wav", tone},
             {choicesFile, R"({"Anfang":"Take 2025-03-14 09-26-50.wav"})"},
             {bedFile, R"({"file":"Bett.wav","volume":0.5,"under":0.15})"},

@@ -1,4 +1,6 @@
 #include "base/Numbers.h"
+#include "base/Paths.h"
+#include "fassung/VoiceCopy.h"
 #include "platform/audio/PulseMicrophones.h"
 #include "platform/audio/PulseSpeaker.h"
 #include "support/ModelFixture.h"
@@ -17,7 +19,7 @@ constexpr double rate = sound::defaultRate;
 
 /// The model with the machine's clock, the real player, and a real sound server on both sides.
 struct Studio {
-    Studio() { rig.openProjectWith(sampleScript()); }
+    explicit Studio(const Script& script = sampleScript()) { rig.openProjectWith(script); }
 
     [[nodiscard]] bool playUntil(double filmTime) const
     {
@@ -159,6 +161,73 @@ TEST(RecordingOnRealSound, ClicksFromADeviceLieAtTheFilmTimeOfTheMomentTheyWereH
     });
 }
 
+/// German speech behind a noise gate: the words of a sentence, each followed by digital silence, over and over.
+sound::Samples gatedSpeech(double seconds, const TestFolder& folder)
+{
+    constexpr double pause = 0.4;
+    const QString sentence = folder / "satz.wav";
+    runTool("sox", {spoken::sentenceFile(), "-b", "24", "-r", QString::number(rate), sentence});
+    const sound::Samples spoken = sound::read(sentence);
+    sound::Samples speech;
+    while (static_cast<double>(speech.size()) < seconds * rate) {
+        for (const TimedWord& word : spoken::sentenceWords()) {
+            const auto sounding = sound::between(spoken, word.start, word.ende);
+            speech.insert(speech.end(), sounding.begin(), sounding.end());
+            speech.resize(speech.size() + rounded<size_t>(pause * rate));
+        }
+    }
+    return speech;
+}
+
+/// The share of the 100 ms windows of a stretch in which some sample is not 0.
+double soundingShare(std::span<const float> samples)
+{
+    const auto window = rounded<size_t>(0.1 * rate);
+    int sounding = 0;
+    for (size_t first = 0; first + window <= samples.size(); first += window)
+        sounding += std::ranges::any_of(samples.subspan(first, window), [](float sample) { return sample != 0; });
+    return sounding / std::floor(static_cast<double>(samples.size()) / static_cast<double>(window));
+}
+
+TEST(RecordingOnRealSound, AGatedTakeGivesTheVoiceEverySectionItRecordedAndNoneThatASkipLeftOut)
+{
+    const Script script{{"Eins", 1, 4, "Guten Morgen."},
+                        {"Zwei", 5, 8, "Heute zeige ich euch die Brücke."},
+                        {"Drei", 9, 12, "Wir fahren über den Fluss."},
+                        {"Vier", 13, 15.5, "Nach München."}};
+    Studio studio(script);
+    PrompterModel& model = studio.model;
+    model.recorder.deviceUID = QString("pipemic");
+    {
+        // Ends while the source still reads it: an idle pipe source no longer does.
+        const PipeVoice voice(studio.server.micPipe(), gatedSpeech(30, studio.rig.folder));
+        model.toggleRecording();
+        ASSERT_TRUE(studio.playUntil(8.5));
+        model.seek(11.2); // "Drei" is left with less than a third.
+        ASSERT_TRUE(studio.playUntil(16));
+        model.toggleRecording();
+    }
+    const sound::Samples take = studio.savedTake();
+    const QString recordings = folderOf(model.recorder.lastTakeURL());
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return QFile::exists(Fassung::voiceFile(recordings)) && !model.fassung.working();
+    }));
+
+    const sound::Samples voiceTrack = sound::read(Fassung::voiceFile(recordings));
+    for (const Fassung::Row& row : model.fassung.rows()) {
+        const Segment& section = script[row.id];
+        if (row.key == "Drei") {
+            EXPECT_EQ(row.pick, "");
+            continue;
+        }
+        EXPECT_EQ(row.pick, fileNameOf(model.recorder.lastTakeURL())) << row.key;
+        const auto spoken = sound::between(take, section.start, section.ende);
+        EXPECT_LT(soundingShare(spoken), 0.9) << row.key; // Going by the sound alone, the take would not cover it.
+        EXPECT_TRUE(std::ranges::equal(sound::between(voiceTrack, section.start, section.ende), spoken)) << row.key;
+    }
+}
+
 class RecordingUnderStrain : public testing::Test, public Studio {
 protected:
     RecordingUnderStrain()
@@ -171,13 +240,22 @@ protected:
     /// What a device that is torn away still had in its buffers, and a busy machine's delays.
     static constexpr double slack = 0.2;
 
-    void expectTheTakeSavedAfter(const std::function<void()>& mishap, const QString& cause)
+    /// The program is left as ending the recording would leave it, and says why until the speaker goes on.
+    void expectTheFilmStoppedAndTheTakeSavedAfter(const std::function<void()>& mishap, const QString& cause)
     {
         ASSERT_TRUE(playUntil(1));
+        const double lostAt = model.clock.time();
         mishap();
         ASSERT_TRUE(waitUntil([&] { return model.recorder.isOff(); }));
-        EXPECT_GT(unbrokenSeconds(savedTake()), 1 - slack);
+        EXPECT_FALSE(model.playing());
+        EXPECT_NEAR(model.clock.time(), lostAt, slack);
+        const sound::Samples take = savedTake();
+        EXPECT_GT(unbrokenSeconds(take), 1 - slack);
+        EXPECT_NEAR(static_cast<double>(take.size()) / rate, model.clock.time(), slack);
         EXPECT_EQ(model.recorder.notice(), cause + " Aufnahme beendet, bisheriger Ton ist gespeichert.");
+        EXPECT_FALSE(model.recorder.noticeClearsItself());
+        model.togglePlay();
+        EXPECT_EQ(model.recorder.notice(), "");
     }
 
     const PipeVoice voice{server.micPipe(), counting(30)};
@@ -193,19 +271,19 @@ TEST_F(RecordingUnderStrain, StallsOfTheMainThreadLoseNoSample)
     EXPECT_GT(unbrokenSeconds(savedTake()), 2.1 - slack);
 }
 
-TEST_F(RecordingUnderStrain, UnpluggingKeepsTheTake)
+TEST_F(RecordingUnderStrain, UnpluggingStopsTheFilmAndKeepsTheTake)
 {
-    expectTheTakeSavedAfter(
+    expectTheFilmStoppedAndTheTakeSavedAfter(
         [] {
             runTool("pactl", {"unload-module", "module-pipe-source"});
         },
         "Der Toneingang ist weg (Gerät getrennt?).");
 }
 
-TEST_F(RecordingUnderStrain, ADyingSoundServerKeepsTheTake)
+TEST_F(RecordingUnderStrain, ADyingSoundServerStopsTheFilmAndKeepsTheTake)
 {
-    expectTheTakeSavedAfter([this] { server.crash(); },
-                            "Das Mikrofon ist ausgefallen: Die Verbindung zum Tonserver ist abgerissen.");
+    expectTheFilmStoppedAndTheTakeSavedAfter(
+        [this] { server.crash(); }, "Das Mikrofon ist ausgefallen: Die Verbindung zum Tonserver ist abgerissen.");
 }
 
 } // namespace

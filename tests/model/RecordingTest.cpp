@@ -56,6 +56,22 @@ TEST_F(Recording, TheFilmWaitsForTheMicrophoneAndForTheEditor)
     EXPECT_FALSE(model.playing());
 }
 
+TEST_F(Recording, ALostMicrophoneStopsTheFilmWhereItWasAndSaysSoUntilTheSpeakerGoesOn)
+{
+    record(2);
+    microphones.breakDown();
+    EXPECT_TRUE(recorder.isOff());
+    EXPECT_FALSE(model.playing());
+    advance(1);
+    EXPECT_DOUBLE_EQ(model.clock.time(), 2);
+    recorder.finishWrites();
+    EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 2 * 48000, 2);
+    EXPECT_TRUE(recorder.notice().endsWith("Aufnahme beendet, bisheriger Ton ist gespeichert.")) << recorder.notice();
+    EXPECT_FALSE(recorder.noticeClearsItself());
+    model.seek(1);
+    EXPECT_EQ(recorder.notice(), "");
+}
+
 TEST_F(Recording, ARewindBeginsANewTake)
 {
     record(0.5);
@@ -87,9 +103,11 @@ TEST_F(Recording, AChangeOfModeEndsTheRunAndTheTakeKeepsItsMode)
     record(1);
     model.mode = PrompterMode::frei;
     EXPECT_TRUE(recorder.isOff());
-    EXPECT_EQ(recorder.notice(), "Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen Strg+Alt+A.");
+    const QString explanation = "Aufnahme beendet, weil der Modus gewechselt hat. Zum Weitermachen Strg+Alt+A.";
+    EXPECT_EQ(recorder.notice(), explanation);
     recorder.finishWrites();
     EXPECT_THAT(takesIn(), SizeIs(1));
+    EXPECT_EQ(recorder.notice(), explanation + " Gespeichert: " + takesIn()[0] + " (0:01)");
 }
 
 TEST_F(Recording, ATakeStaysWithItsProject)

@@ -1,3 +1,4 @@
+#include "base/Paths.h"
 #include "support/ListeningFixture.h"
 #include "support/TestMedia.h"
 
@@ -12,6 +13,15 @@ protected:
     {
         writeTakes();
         EXPECT_TRUE(succeeded(Fassung::saveChoices({{"Anfang", olderTake}, {"Mitte", olderTake}}, recordings)));
+    }
+
+    /// The explanation stays in front of what the recorder says of the take that it ended.
+    void expectExplainedThenSaved(const QString& explanation)
+    {
+        model.recorder.finishWrites();
+        const QString saved = "Gespeichert: " + fileNameOf(model.recorder.lastTakeURL()) + " (";
+        EXPECT_TRUE(model.recorder.notice().startsWith(explanation + " " + saved)) << model.recorder.notice();
+        EXPECT_TRUE(model.recorder.noticeClearsItself());
     }
 
     QStringList chosenSections()
@@ -31,7 +41,9 @@ TEST_F(Retakes, FromAListeningRowStopsByItselfAndReturnsWithTheNewTake)
     EXPECT_TRUE(model.recorder.isOn());
     advance(0.1);
     EXPECT_TRUE(model.recorder.isOff());
-    EXPECT_EQ(model.recorder.notice(), "„Mitte“ neu aufgenommen. Die Fassung nimmt ab jetzt diese Aufnahme.");
+    const QString explanation = "„Mitte“ neu aufgenommen. Die Fassung nimmt ab jetzt diese Aufnahme.";
+    EXPECT_EQ(model.recorder.notice(), explanation);
+    expectExplainedThenSaved(explanation);
 
     ASSERT_TRUE(waitUntil([this] { return model.listening(); }) && finished());
     EXPECT_NEAR(fassung.player.time(), 10.5, 0.05);
@@ -148,7 +160,10 @@ TEST_F(Retakes, RepeatingGoesBackToTheSectionAndBeginsANewTake)
     model.repeatSection();
     EXPECT_EQ(model.clock.time(), 4);
     EXPECT_TRUE(model.playing());
-    EXPECT_EQ(model.recorder.notice(), "„Mitte“ noch einmal. Die Fassung nimmt ab hier die neue Aufnahme.");
+    const QString explanation = "„Mitte“ noch einmal. Die Fassung nimmt ab hier die neue Aufnahme.";
+    EXPECT_EQ(model.recorder.notice(), explanation);
+    advance(0.1);
+    expectExplainedThenSaved(explanation);
 
     advance(7);
     EXPECT_THAT(chosenSections(), SizeIs(2)); // Only the stumble has been saved so far.

@@ -215,6 +215,40 @@ TEST_F(RecorderTest, AFailingMicrophoneSaysSavedOnlyOfWhatWasSaved)
     EXPECT_TRUE(notice.startsWith(ended + ". Take „") && notice.endsWith("Die Zugriffsrechte fehlen.")) << notice;
 }
 
+TEST_F(RecorderTest, ALostMicrophoneLetsTheFilmStopFirstAndItsNoticeWaitsForTheSpeaker)
+{
+    bool onWhenLost = false;
+    recorder.onLost = [&] { onWhenLost = recorder.isOn(); };
+    record(1);
+    microphones.breakDown();
+    EXPECT_TRUE(onWhenLost);
+    recorder.finishWrites();
+    const QString lost = "Der Toneingang ist weg (Gerät getrennt?). Aufnahme beendet, bisheriger Ton ist gespeichert.";
+    EXPECT_EQ(recorder.notice(), lost);
+    EXPECT_FALSE(recorder.noticeClearsItself());
+    recorder.show("Tempo für die Aufnahme auf 100 % gestellt, damit der Ton zum Film passt.");
+    recorder.speakerActed(); // Only a notice that waits for the speaker goes at once.
+    EXPECT_TRUE(recorder.noticeClearsItself());
+    EXPECT_NE(recorder.notice(), "");
+
+    for (const auto& act :
+         std::initializer_list<std::function<void()>>{[&] { recorder.speakerActed(); }, [&] { recorder.start(); }}) {
+        record(1);
+        microphones.breakDown();
+        recorder.finishWrites();
+        EXPECT_EQ(recorder.notice(), lost);
+        act();
+        EXPECT_EQ(recorder.notice(), "");
+        recorder.stop(Recorder::Sync::yes);
+    }
+
+    record(1);
+    microphones.breakDown();
+    recorder.speakerActed(); // Before the take is on the disk: its report does not bring the failure back.
+    recorder.finishWrites();
+    EXPECT_TRUE(recorder.notice().startsWith("Gespeichert: ")) << recorder.notice();
+}
+
 TEST_F(RecorderTest, AsksForAccessAndFollowsTheAnswer)
 {
     const auto ask = [&] {

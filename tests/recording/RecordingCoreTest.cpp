@@ -102,6 +102,19 @@ void expectAligned(const Take& take, double from, double to, double origin = 0)
     }
 }
 
+/// Where the take says that it was recorded, in seconds of the take.
+auto recordedBetween(std::initializer_list<std::pair<double, double>> spans)
+{
+    const auto inSeconds = [](qint64 position) { return static_cast<double>(position) / rate; };
+    std::vector<testing::Matcher<SampleSpan>> matchers;
+    for (const auto& [from, to] : spans) {
+        matchers.push_back(testing::AllOf(
+            testing::Field(&SampleSpan::from, testing::ResultOf(inSeconds, testing::DoubleNear(from, twoTicks))),
+            testing::Field(&SampleSpan::to, testing::ResultOf(inSeconds, testing::DoubleNear(to, twoTicks)))));
+    }
+    return testing::Field(&Take::recorded, testing::ElementsAreArray(matchers));
+}
+
 TEST(RecordingCore, AReadingTakeBeginsAtZeroAndAFreeTakeAtItsFirstSample)
 {
     const auto reading = Studio(false, 30).play(2).finish();
@@ -112,10 +125,13 @@ TEST(RecordingCore, AReadingTakeBeginsAtZeroAndAFreeTakeAtItsFirstSample)
     EXPECT_EQ(sampleAt(reading[0], 29.9), 0);
     expectAligned(reading[0], 30.002, 31.998);
 
+    EXPECT_THAT(reading[0], recordedBetween({{30, 32}}));
+
     const auto free = Studio(true, 30).play(2).finish();
     ASSERT_EQ(free.size(), 1);
     EXPECT_NEAR(free[0].duration(), 2, aSampleOrTwo);
     expectAligned(free[0], 30.002, 31.998, free[0].firstAudio);
+    EXPECT_THAT(free[0], recordedBetween({{0, 2}}));
 
     EXPECT_TRUE(Studio(false).pause(1).finish().empty());
 }
@@ -142,15 +158,18 @@ TEST(RecordingCore, WhereReadingResumesDecidesAboutTheTake)
     ASSERT_EQ(ahead.size(), 1);
     EXPECT_EQ(sampleAt(ahead[0], 15), 0);
     expectAligned(ahead[0], 20.002, 20.198);
+    EXPECT_THAT(ahead[0], recordedBetween({{0, 10}, {20, 20.2}})); // What was skipped was not recorded.
 
     const auto slightlyBack = resumedAt(9.5);
     ASSERT_EQ(slightlyBack.size(), 1);
     EXPECT_NEAR(slightlyBack[0].duration(), 9.7, aSampleOrTwo);
+    EXPECT_THAT(slightlyBack[0], recordedBetween({{0, 9.7}}));
 
     const auto farBack = resumedAt(5);
     ASSERT_EQ(farBack.size(), 2);
     EXPECT_NEAR(farBack[0].duration(), 10, aSampleOrTwo);
     EXPECT_NEAR(farBack[1].firstAudio, 5, aSampleOrTwo);
+    EXPECT_THAT(farBack[1], recordedBetween({{5, 5.2}}));
 }
 
 TEST(RecordingCore, DriftIsIgnoredButAJumpIsFollowed)

@@ -2,6 +2,7 @@
 
 #include "base/Json.h"
 #include "platform/audio/SoundFile.h"
+#include "recording/TakeFile.h"
 #include "support/Sound.h"
 #include "support/Support.h"
 
@@ -38,6 +39,18 @@ TEST_F(TakeCutterTest, CutsInFilmOrderAndSkipsWhatHasNoSound)
               parseJson(R"({"datei": "Mitte-2.wav", "dauer": 6.6, "filmzeit": 4.7, "szene": "Mitte/2"})"));
     const sound::Samples whole = sound::read(take);
     EXPECT_TRUE(std::ranges::equal(sound::read(folder / "Teile/Mitte-2.wav"), sound::between(whole, 4.7, 11.3)));
+}
+
+TEST_F(TakeCutterTest, ATakeWithARecordHasSoundWhereItWasRecorded)
+{
+    // Behind a noise gate and silent up to 5 s, then a jump forward to 10 s.
+    const sound::Samples samples = sound::joined({sound::silence(10), sound::tone(2)});
+    const Take gated{SampleTape(samples), sound::defaultRate, 0, {}, {{0, 5 * 48000}, {10 * 48000, 12 * 48000}}};
+    take = TakeFile::save(gated, "Take", folder.path(), folder.path()).file;
+    const auto result = cut({section("Still", 1, 4), section("Übersprungen", 6, 9), section("Gesprochen", 10.5, 11)});
+    ASSERT_TRUE(succeeded(result));
+    EXPECT_THAT(result->skipped, ElementsAre("Übersprungen"));
+    EXPECT_THAT(folder.entries("Teile"), UnorderedElementsAre("Still.wav", "Gesprochen.wav", "schnittliste.json"));
 }
 
 TEST_F(TakeCutterTest, NoPieceReplacesAnother)

@@ -3,11 +3,14 @@
 #include "base/Numbers.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +80,61 @@ SoundFileHandle openFile(const QString& path, int mode, SF_INFO& info)
     const std::scoped_lock lock(mutex);
     errno = 0;
     return SoundFileHandle(sf_open(QFile::encodeName(path).constData(), mode, &info));
+}
+
+// A RIFF file is a header of 12 bytes ("RIFF", the size of what follows, "WAVE") and then chunks: four characters, a
+// size, the payload, and a zero after a payload of odd size.
+constexpr qint64 riffHeaderBytes = 12;
+constexpr qint64 chunkHeaderBytes = 8;
+constexpr qint64 largestRiffSize = 0xFFFFFFFFLL;
+
+QByteArray littleEndian32(qint64 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(static_cast<quint32>(value), bytes.data());
+    return bytes;
+}
+
+bool writeAt(int descriptor, QByteArrayView bytes, qint64 offset)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::pwrite(descriptor, bytes.data(), bytes.size(), offset));
+        if (count <= 0)
+            return false;
+        bytes = bytes.sliced(count);
+        offset += count;
+    }
+    return true;
+}
+
+/// Puts the chunks after the last one and corrects the size in the header. Chunks that do not fit are left out.
+Result<void> appendChunks(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& chunks)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0)
+        return fail(systemError(errno));
+    const auto closer = qScopeGuard([&] { ::close(descriptor); });
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return fail(systemError(errno));
+
+    QByteArray tail(status.st_size % 2, '\0'); // The chunk before may end without its zero.
+    for (const auto& [id, payload] : chunks) {
+        tail += id + littleEndian32(payload.size()) + payload;
+        tail.append(payload.size() % 2, '\0');
+    }
+    const qint64 riffSize = status.st_size + tail.size() - chunkHeaderBytes;
+    if (riffSize > largestRiffSize)
+        return {};
+    if (!writeAt(descriptor, tail, status.st_size)) {
+        // The sound is whole without them, as it would be in a file from before they were written.
+        (void)::ftruncate(descriptor, status.st_size);
+        return {};
+    }
+    errno = 0;
+    if (!writeAt(descriptor, littleEndian32(riffSize), 4))
+        return fail(writeError());
+    return {};
 }
 
 /// Rounded to `bits` and aligned to the top of an integer, the inverse of reading: a sample survives any number of
@@ -236,12 +294,46 @@ Result<void> WavWriter::appendBlock(std::span<const float> interleaved)
     return {};
 }
 
+void WavWriter::addTrailingChunk(QByteArrayView id, QByteArray payload)
+{
+    Q_ASSERT(id.size() == 4);
+    m_trailing.append({id.toByteArray(), std::move(payload)});
+}
+
 Result<void> WavWriter::close()
 {
     errno = 0;
     if (sf_close(m_file.release()) != 0)
         return fail(writeError());
-    return {};
+    if (m_trailing.isEmpty())
+        return {};
+    return appendChunks(m_pending.path(), m_trailing);
+}
+
+std::optional<QByteArray> readWavChunk(const QString& path, QByteArrayView id, qint64 mostBytes)
+{
+    QFile file(path);
+    if (!file.open(QFile::ReadOnly))
+        return std::nullopt;
+    const QByteArray header = file.read(riffHeaderBytes);
+    if (header.size() != riffHeaderBytes || !header.startsWith("RIFF") || header.sliced(8) != "WAVE")
+        return std::nullopt;
+    for (qint64 at = riffHeaderBytes; at + chunkHeaderBytes <= file.size();) {
+        if (!file.seek(at))
+            return std::nullopt;
+        const QByteArray chunk = file.read(chunkHeaderBytes);
+        if (chunk.size() != chunkHeaderBytes)
+            return std::nullopt;
+        const qint64 size = qFromLittleEndian<quint32>(chunk.constData() + 4);
+        if (chunk.first(4) == id) {
+            if (size > mostBytes)
+                return std::nullopt;
+            QByteArray payload = file.read(size);
+            return payload.size() == size ? std::optional(std::move(payload)) : std::nullopt;
+        }
+        at += chunkHeaderBytes + size + size % 2;
+    }
+    return std::nullopt;
 }
 
 Result<void> WavWriter::commit()

@@ -2,7 +2,10 @@
 
 #include "base/Files.h"
 
+#include <QList>
+
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,6 +71,10 @@ public:
     /// Integer encodings clip what lies beyond full scale and store undefined samples as silence.
     Result<void> append(std::span<const float> interleaved);
 
+    /// Adds a chunk of this program's own after the sound, where every reader of WAV files passes over it and the
+    /// header stays the plain one. `id` has four characters. A chunk that would make the file too long is left out.
+    void addTrailingChunk(QByteArrayView id, QByteArray payload);
+
     /// Replaces the target.
     Result<void> commit();
 
@@ -84,6 +91,11 @@ private:
     SoundFileHandle m_file;
     SoundFileFormat m_format;
     qint64 m_frames = 0;
+    QList<std::pair<QByteArray, QByteArray>> m_trailing;
 };
+
+/// The payload of the first chunk with the four characters `id` in a RIFF WAV file; none when the file is no such
+/// file, has no such chunk, or the chunk is larger than `mostBytes` or cut short.
+std::optional<QByteArray> readWavChunk(const QString& path, QByteArrayView id, qint64 mostBytes);
 
 } // namespace velisto
