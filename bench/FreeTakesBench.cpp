@@ -121,7 +121,7 @@ const Benchmark takeList("free-list", [] {
         sidebar.resize(400 + ++step, 1000);
         QCoreApplication::processEvents();
     };
-    report("a step of dragging the column wider", medianMilliseconds(20, resize), "ms");
+    reportAtMost("a step of dragging the column wider", medianMilliseconds(20, resize), frameMilliseconds, "ms");
     const auto type = [&] {
         rig.model.setTakeText(rig.model.book().takes.last().id, QString(++step, 'a'));
         settle();

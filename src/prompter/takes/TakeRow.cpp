@@ -3,7 +3,6 @@
 #include "core/FormatTime.h"
 #include "widgets/Icon.h"
 #include "widgets/Painting.h"
-#include "widgets/TextLines.h"
 
 #include <QPainter>
 
@@ -20,6 +19,19 @@ constexpr int iconSize = 13;
 /// From the row's edge to its highlight, and from there to its text.
 constexpr QMargins outerMargins{Space::s, 1, Space::s, 1};
 constexpr QMargins innerMargins{Space::s, Space::s, Space::s, Space::s};
+
+/// A list asks for the heights of a thousand rows at a time, and making fonts is dear.
+struct LineHeights {
+    int time = QFontMetrics(Typo::rowTime()).height();
+    int body = QFontMetrics(Typo::body()).height();
+    int caption = QFontMetrics(Typo::caption()).height();
+};
+
+const LineHeights& lineHeights()
+{
+    static const LineHeights heights;
+    return heights;
+}
 
 int heightOf(qsizetype lines, const QFont& font)
 {
@@ -38,11 +50,15 @@ int statusIndent(const FreeTake& take)
     return take.status == Status::laeuft || take.status == Status::fehler ? iconSize + Space::xs : 0;
 }
 
-void paintLines(QPainter& painter, QRect box, const QStringList& lines, const QFont& font, const QColor& color)
+void paintLines(QPainter& painter, QRect box, const MeasuredText::Lines& lines, const QFont& font, const QColor& color)
 {
     painter.setFont(font);
     painter.setPen(color);
-    for (const QString& line : lines) {
+    for (qsizetype index = 0; index < lines.lines.size(); ++index) {
+        QString line = lines.lines[index];
+        // Widths are fractions, and a label that got its own size hint must not lose letters to rounding.
+        if (lines.goesOn && index + 1 == lines.lines.size())
+            line = QFontMetrics(font).elidedText(line, Qt::ElideRight, box.width() + 1);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, line);
         box.translate(0, heightOf(1, font));
     }
@@ -50,23 +66,33 @@ void paintLines(QPainter& painter, QRect box, const QStringList& lines, const QF
 
 } // namespace
 
-TakeRow::TakeRow(const FreeTake& take, int width)
+TakeRow::TakeRow(const FreeTake& take)
     : m_take(take)
 {
-    const int room = QSize(width, 0).shrunkBy(outerMargins + innerMargins).width();
     if (!take.text.isEmpty())
-        m_textLines = elidedLines(take.text, Typo::body(), room, mostTextLines);
-    m_statusLines = take.status == Status::fehler
-                        ? elidedLines(statusText(take), Typo::caption(), room - statusIndent(take), mostStatusLines)
-                        : QStringList{statusText(take)};
+        m_text = std::make_shared<const MeasuredText>(take.text, Typo::body());
+    if (take.status == Status::fehler)
+        m_status = std::make_shared<const MeasuredText>(statusText(take), Typo::caption());
+    else
+        m_statusLines = {{statusText(take)}};
 }
 
-int TakeRow::height() const
+void TakeRow::fit(int width)
 {
-    const int text = m_textLines.isEmpty() ? 0 : heightOf(m_textLines.size(), Typo::body()) + Space::xs;
+    if (std::exchange(m_width, width) == width)
+        return;
+    const int room = QSize(width, 0).shrunkBy(outerMargins + innerMargins).width();
+    if (m_text)
+        m_textLines = m_text->breakAt(room, mostTextLines);
+    if (m_status)
+        m_statusLines = m_status->breakAt(room - statusIndent(m_take), mostStatusLines);
+
+    const LineHeights& heights = lineHeights();
+    const qsizetype textLines = m_textLines.lines.size();
+    const int text = textLines == 0 ? 0 : static_cast<int>(textLines) * heights.body + Space::xs;
     const int content =
-        heightOf(1, Typo::rowTime()) + Space::xs + text + heightOf(m_statusLines.size(), Typo::caption());
-    return QSize(0, content).grownBy(outerMargins + innerMargins).height();
+        heights.time + Space::xs + text + static_cast<int>(m_statusLines.lines.size()) * heights.caption;
+    m_height = QSize(0, content).grownBy(outerMargins + innerMargins).height();
 }
 
 void TakeRow::paint(QPainter& painter, const QRect& box, const Look& look) const
@@ -84,8 +110,8 @@ void TakeRow::paint(QPainter& painter, const QRect& box, const Look& look) const
         return block;
     };
     paintTimes(painter, nextBlock(1, Typo::rowTime()), look);
-    if (!m_textLines.isEmpty()) {
-        paintLines(painter, nextBlock(m_textLines.size(), Typo::body()), m_textLines, Typo::body(),
+    if (!m_textLines.lines.isEmpty()) {
+        paintLines(painter, nextBlock(m_textLines.lines.size(), Typo::body()), m_textLines, Typo::body(),
                    Palette::text.in(look.scheme));
     }
     paintStatus(painter, rest, look);
@@ -95,7 +121,7 @@ void TakeRow::paintTimes(QPainter& painter, const QRect& line, const Look& look)
 {
     const QString times = formatTime(m_take.start, true) + "–" + formatTime(m_take.ende, true);
     const QColor accent = Palette::accent.in(look.scheme);
-    paintLines(painter, line, {times}, Typo::rowTime(), accent);
+    paintLines(painter, line, {{times}}, Typo::rowTime(), accent);
     if (look.isSounding) {
         const int left = line.left() + QFontMetrics(Typo::rowTime()).horizontalAdvance(times) + Space::xs;
         paintIcon(painter, Icon::waveform, QRect(left, line.top(), line.height(), line.height()), accent);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "prompter/takes/MeasuredText.h"
 #include "recording/TakeBook.h"
 #include "widgets/Design.h"
 
 #include <QRect>
+
+#include <memory>
 
 class QPainter;
 
@@ -21,11 +24,14 @@ public:
         int spinnerAngle = 0;
     };
 
+    /// Measures the take's texts. Copies share what has been measured.
+    explicit TakeRow(const FreeTake& take);
+
     /// Breaks the take's lines for a row of that width.
-    TakeRow(const FreeTake& take, int width);
+    void fit(int width);
 
     const FreeTake& take() const { return m_take; }
-    int height() const;
+    int height() const { return m_height; }
 
     void paint(QPainter& painter, const QRect& box, const Look& look) const;
 
@@ -34,8 +40,12 @@ private:
     void paintStatus(QPainter& painter, const QRect& lines, const Look& look) const;
 
     FreeTake m_take;
-    QStringList m_textLines;
-    QStringList m_statusLines;
+    std::shared_ptr<const MeasuredText> m_text;   ///< None without a text.
+    std::shared_ptr<const MeasuredText> m_status; ///< Only an error may need more than one line.
+    int m_width = -1;
+    int m_height = 0;
+    MeasuredText::Lines m_textLines;
+    MeasuredText::Lines m_statusLines;
 };
 
 } // namespace velisto

@@ -29,15 +29,15 @@ bool TakeRows::show(const QList<FreeTake>& takes, int width)
 
 QList<TakeRow> TakeRows::rowsFor(const QList<FreeTake>& takes, int width) const
 {
-    QHash<QUuid, const TakeRow*> laidOut;
-    if (width == m_width) {
-        for (const TakeRow& row : m_rows)
-            laidOut.insert(row.take().id, &row);
-    }
+    QHash<QUuid, const TakeRow*> measured;
+    for (const TakeRow& row : m_rows)
+        measured.insert(row.take().id, &row);
     QList<TakeRow> rows;
+    rows.reserve(takes.size());
     for (const FreeTake& take : takes) {
-        const TakeRow* known = laidOut.value(take.id);
-        rows.append(known && known->take() == take ? *known : TakeRow(take, width));
+        const TakeRow* known = measured.value(take.id);
+        rows.append(known && known->take() == take ? *known : TakeRow(take));
+        rows.back().fit(width);
     }
     return rows;
 }

@@ -11,7 +11,8 @@ class TakeRows : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    /// Lays out only the takes that have changed, unless the width has. Returns whether anything did.
+    /// Measures only the takes that have changed; a new width only breaks their lines anew. Returns whether anything
+    /// changed.
     bool show(const QList<FreeTake>& takes, int width);
 
     const TakeRow& at(qsizetype row) const { return m_rows.at(row); }
