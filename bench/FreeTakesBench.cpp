@@ -7,10 +7,12 @@
 #include "prompter/takes/TakesSidebar.h"
 #include "support/ModelFixture.h"
 #include "support/Views.h"
+#include "widgets/TextFields.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTest>
 
 #include <parakeet.h>
 
@@ -18,6 +20,8 @@ namespace velisto::bench {
 namespace {
 
 constexpr double frameMilliseconds = 1000.0 / 60;
+/// Half a frame, so that the letter shows in the same frame.
+constexpr double keystrokeMilliseconds = 8;
 
 /// The engine alone, from loading its model to its last word, on sound that is already cut and converted.
 void runBareEngine(const QString& model, const std::vector<SpeechPieces::Piece>& pieces)
@@ -122,11 +126,22 @@ const Benchmark takeList("free-list", [] {
         QCoreApplication::processEvents();
     };
     reportAtMost("a step of dragging the column wider", medianMilliseconds(20, resize), frameMilliseconds, "ms");
+
+    rig.model.selectedTakeID = rig.model.book().takes.last().id;
+    auto& field = named<TextArea>(sidebar, "Text des Takes");
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_End);
     const auto type = [&] {
-        rig.model.setTakeText(rig.model.book().takes.last().id, QString(++step, 'a'));
+        QTest::keyClick(&field, 'a');
         settle();
     };
-    report("a keystroke in a take's text, with saving the book", medianMilliseconds(20, type), "ms");
+    reportAtMost("a keystroke in a take's text, on the main thread", medianMilliseconds(20, type),
+                 keystrokeMilliseconds, "ms");
+    const auto typeAndWrite = [&] {
+        type();
+        rig.model.flushBook();
+    };
+    report("a keystroke until the book is in its file", medianMilliseconds(20, typeAndWrite), "ms");
 });
 
 } // namespace

@@ -72,6 +72,8 @@ void PrompterModel::followCurrentTake()
 
 void PrompterModel::loadBook()
 {
+    // What was typed into the book just before belongs in the file of the book.
+    m_bookWriter.finish();
     m_recognitions.clear();
     m_clipAssembly.cancel();
     clipPlayer.stop();
@@ -82,31 +84,31 @@ void PrompterModel::loadBook()
     book = stored.value_or(TakeBook());
     m_recognitions.resetOrphans();
     // A book may still turn up, when the disk that holds it is plugged in.
-    m_bookFileNeedsCopy = !QFile::exists(freeStore().bookFile());
+    m_bookWriter.expectFile(!QFile::exists(freeStore().bookFile()));
     if (stored)
         return;
     const Result<QString> copy = keepUnreadableCopy(freeStore().bookFile());
-    m_bookFileNeedsCopy = !copy;
+    m_bookWriter.expectFile(!copy);
     message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description + (copy ? keptAs(*copy) : "");
 }
 
 bool PrompterModel::saveBook()
 {
-    const FreeStore store = freeStore();
-    if (m_bookFileNeedsCopy && QFile::exists(store.bookFile())) {
-        const Result<QString> copy = keepUnreadableCopy(store.bookFile());
-        if (!copy) {
-            message = saveFailure(copy.error());
-            return false;
-        }
-        message = "„takes.json“ war beim Öffnen nicht zu lesen." + keptAs(*copy);
-    }
-    const Result<void> saved = store.save(book());
-    if (saved)
-        m_bookFileNeedsCopy = false;
-    else
-        message = saveFailure(saved.error());
-    return saved.has_value();
+    return reportSaving(m_bookWriter.saveNow(freeStore(), book()));
+}
+
+void PrompterModel::saveBookSoon()
+{
+    m_bookWriter.saveLater(freeStore(), book(), [this](const BookWriter::Written& written) { reportSaving(written); });
+}
+
+bool PrompterModel::reportSaving(const BookWriter::Written& written)
+{
+    if (!written.keptCopy.isEmpty())
+        message = "„takes.json“ war beim Öffnen nicht zu lesen." + keptAs(written.keptCopy);
+    if (!written.saved)
+        message = saveFailure(written.saved.error());
+    return written.saved.has_value();
 }
 
 bool PrompterModel::addFreeTake(const QString& file, const Take& recording)
@@ -143,7 +145,7 @@ void PrompterModel::setTakeText(QUuid id, const QString& text)
             take->woerter.clear();
         }
     });
-    saveBook();
+    saveBookSoon();
 }
 
 void PrompterModel::mergeTakeWithNext(QUuid id)

@@ -145,6 +145,7 @@ void PrompterModel::applyLektorat()
         return;
     }
 
+    flushBook(); // The backup is of the book as it is.
     const auto back = backup(source == Source::takes ? freeStore().bookFile() : fileURL()).and_then([&] {
         return writeTexts(source, accepted, NewerText::replace);
     });

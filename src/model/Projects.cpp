@@ -208,7 +208,10 @@ void PrompterModel::nameAfterVideo(const QString& video)
 {
     const QString from = projectFolder();
     const std::optional<QString> to = ProjectFolder::renamed(from, video);
-    if (!to || !canMoveProjectFolder() || !QDir().rename(from, *to))
+    if (!to || !canMoveProjectFolder())
+        return;
+    flushBook(); // Into the folder under its old name.
+    if (!QDir().rename(from, *to))
         return;
     const auto moved = [&](const QString& path) {
         const std::optional<QString> inside = relativePathInside(from, path);

@@ -22,6 +22,7 @@
 #include "model/SettingsTab.h"
 #include "obs/OBSClient.h"
 #include "platform/media/Player.h"
+#include "recording/BookWriter.h"
 #include "recording/CameraRecorder.h"
 #include "recording/ClipPlayer.h"
 #include "recording/Recorder.h"
@@ -252,6 +253,10 @@ public:
     void loadBook();
     /// A failure shows in `message`.
     bool saveBook();
+    /// The same, on a worker, for changes that come with every keystroke.
+    void saveBookSoon();
+    /// Returns when every change of the book is in its file.
+    void flushBook() { m_bookWriter.finish(); }
     /// On a worker; `done` gets the number of takes.
     void exportBook(const QString& target, std::function<void(Result<qsizetype>)> done);
 
@@ -368,6 +373,8 @@ private:
     // FreeTakes.cpp
     RecognitionQueue::Host recognitionHost();
     void followCurrentTake();
+    /// Shows a failure in `message`. Returns whether the book is in its file.
+    bool reportSaving(const BookWriter::Written& written);
 
     // OBSLink.cpp
     Job m_obsPassword;
@@ -392,7 +399,7 @@ private:
     QString m_savedNote; ///< What the last save of the script has to tell.
 
     RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
-    bool m_bookFileNeedsCopy = false; ///< It has been neither read nor kept, so it must not be overwritten yet.
+    BookWriter m_bookWriter;
     Job m_clipAssembly;
     Job m_bookExport{Job::Policy::queued};
 

@@ -179,7 +179,7 @@ TEST_F(Listening, ListsFreeTakesAndLaysThemAtTheirFilmTimes)
     EXPECT_THAT(sound::onsets(sound::read(Fassung::voiceFile(recordings))), ElementsAre(DoubleNear(7.5, 0.001)));
 
     fassung.setText("Neu.", fassung.rows()[0], model);
-    EXPECT_EQ(model.freeStore().load()->takes.at(0).text, "Neu.");
+    EXPECT_TRUE(waitUntil([&] { return model.freeStore().load()->takes.value(0).text == "Neu."; }));
     model.spaceBar();
     EXPECT_TRUE(fassung.player.isPlaying() && model.recorder.isOff());
 }

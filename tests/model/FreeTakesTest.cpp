@@ -1,6 +1,7 @@
 #include "support/FreeTakes.h"
 
 #include "model/ProjectActions.h"
+#include "model/RecordingActions.h"
 #include "support/Sound.h"
 
 namespace velisto {
@@ -128,6 +129,35 @@ TEST_F(FreeTakes, NoUndoStepReachesIntoAnotherProject)
     model.deleteTakeUndoably(addTake(0, 1, "eins"));
     openProjectWith({}, "Anderes");
     EXPECT_FALSE(model.takeUndo.canUndo());
+}
+
+TEST_F(FreeTakes, EveryLetterTypedReachesTheBookAlsoWhenTheProgramQuitsOrTheBookIsClosedAtOnce)
+{
+    const std::vector<std::pair<QString, std::function<void()>>> leavings{
+        {"Projektwechsel", [this] { openProjectWith({}, "Anderes"); }},
+        {"Ordnerwechsel", [this] { RecordingActions::setFolder(model, folder / "Neue Aufnahmen"); }},
+        {"Beenden", [this] { model.shutDown(); }},
+    };
+    constexpr int takeCount = 500;
+    for (const auto& [name, leave] : leavings) {
+        openProjectWith({}, name);
+        const FreeStore store = model.freeStore();
+        const QUuid typed = addTake(0, 1, "x");
+        // A long book takes a while to write, so that the last letters are still on their way when the user leaves.
+        model.book.edit([](TakeBook& book) {
+            for (int i = 1; i < takeCount; ++i)
+                book.takes.append({.start = 2.0 * i, .ende = 2.0 * i + 1, .text = "Füllung"});
+        });
+        for (qsizetype length = 1; length <= name.size(); ++length)
+            model.setTakeText(typed, name.first(length));
+        leave();
+
+        const Result<TakeBook> book = store.load();
+        ASSERT_TRUE(book) << name;
+        ASSERT_EQ(book->takes.size(), takeCount) << name;
+        EXPECT_EQ(book->find(typed)->text, name);
+        EXPECT_TRUE(book->find(typed)->woerter.isEmpty()) << name;
+    }
 }
 
 TEST_F(FreeTakes, AnUnreadableBookIsKeptBeforeItIsWrittenOver)

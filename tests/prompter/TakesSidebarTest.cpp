@@ -75,7 +75,7 @@ TEST_F(TakesSidebarTest, TheSelectedTakesTextIsEditedInPlace)
         QTest::keyClick(&field, letter);
         settle();
     }
-    EXPECT_EQ(stored().takes[1].text, "zwei!?");
+    EXPECT_TRUE(waitUntil([&] { return stored().takes[1].text == "zwei!?"; }));
     EXPECT_TRUE(take(second).woerter.isEmpty());
 
     sidebar.hide();
