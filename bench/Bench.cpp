@@ -1,6 +1,7 @@
 #include "bench/Bench.h"
 
 #include "support/Sandbox.h"
+#include "support/Services.h"
 #include "widgets/Theme.h"
 
 #include <QApplication>
@@ -86,6 +87,16 @@ double megabytes(qint64 processId, const QByteArray& field)
     }
     return 0;
 }
+
+BusyCores::BusyCores(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        m_processes.push_back(std::make_unique<Service>());
+        m_processes.back()->launch("sh", {"-c", "while :; do :; done"});
+    }
+}
+
+BusyCores::~BusyCores() = default;
 
 } // namespace velisto::bench
 

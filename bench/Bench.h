@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace velisto {
+class Service;
+} // namespace velisto
 
 namespace velisto::bench {
 
@@ -23,5 +29,16 @@ double medianMilliseconds(int rounds, const std::function<void()>& work);
 
 /// A memory figure of a process, such as "VmRSS" or "VmHWM".
 double megabytes(qint64 processId, const QByteArray& field);
+
+/// Processes that keep cores busy while it lives, as the builds and players of a working machine do.
+class BusyCores {
+public:
+    explicit BusyCores(int count);
+    ~BusyCores();
+    Q_DISABLE_COPY_MOVE(BusyCores)
+
+private:
+    std::vector<std::unique_ptr<Service>> m_processes;
+};
 
 } // namespace velisto::bench

@@ -14,6 +14,9 @@ namespace {
 
 constexpr int sectionCount = 200;
 constexpr double frameMilliseconds = 1000.0 / 60;
+/// About half a frame, so that the rest of the program and the compositor have the other half.
+constexpr double longStepMilliseconds = 8;
+constexpr int busyCores = 8;
 
 /// What 95 of 100 frames stay below while the list moves from top to bottom by `step` points a frame.
 double slowFrame(LektoratView& view, int step)
@@ -48,7 +51,12 @@ const Benchmark lektorat("lektorat", [] {
         session.acceptAll();
     });
     reportAtMost("a frame of scrolling 40 points, 95th percentile", slowFrame(view, 40), frameMilliseconds, "ms");
-    reportAtMost("a frame of scrolling 300 points, 95th percentile", slowFrame(view, 300), frameMilliseconds, "ms");
+    reportAtMost("a frame of scrolling 300 points, 95th percentile", slowFrame(view, 300), longStepMilliseconds, "ms");
+    {
+        const BusyCores busy(busyCores);
+        reportAtMost("the same, while " + QString::number(busyCores) + " processes keep cores busy",
+                     slowFrame(view, 300), longStepMilliseconds, "ms");
+    }
 
     rig.server.on("/api/chat", LoopbackServer::Reply::hang());
     const qsizetype asked = rig.server.requests("/api/chat").size();

@@ -14,6 +14,13 @@
 
 namespace velisto {
 
+namespace {
+
+/// As many as a long step of scrolling lets go of.
+constexpr std::size_t mostSpareCards = 4;
+
+} // namespace
+
 LazyList::LazyList(const QString& title, Factory makeCard, const LazyListLook& look)
     : m_makeCard(std::move(makeCard))
     , m_look(look)
@@ -113,8 +120,9 @@ void LazyList::showEvent(QShowEvent* event)
         jumpToFollowed();
 }
 
-void LazyList::scrollContentsBy(int /*dx*/, int /*dy*/)
+void LazyList::scrollContentsBy(int dx, int dy)
 {
+    viewport()->scroll(dx, dy);
     arrange();
 }
 
@@ -158,8 +166,7 @@ int LazyList::prepareCards(int offset)
             top + row.height + m_look.gap + nextHeight > offset && previousTop < offset + viewport()->height();
         const bool isNew = isNear && !row.card;
         if (isNew) {
-            row.card = m_makeCard(index);
-            row.card->setParent(viewport());
+            row.card = makeCard(index);
             row.card->resize(cardWidth(), row.height);
             row.card->show();
             madeCards = true;
@@ -180,6 +187,19 @@ int LazyList::prepareCards(int offset)
     return offset;
 }
 
+QWidget* LazyList::makeCard(qsizetype index)
+{
+    if (m_spare.empty()) {
+        QWidget* card = m_makeCard(index);
+        card->setParent(viewport());
+        return card;
+    }
+    QWidget* card = m_spare.back();
+    m_spare.pop_back();
+    m_reuse(*card, index);
+    return card;
+}
+
 int LazyList::measure(QWidget& card) const
 {
     // A card may arrange itself differently at another width.
@@ -196,7 +216,10 @@ void LazyList::drop(QWidget* card)
     if (hasKeyboard(card))
         setFocus();
     card->hide();
-    card->deleteLater(); // It may be one of its own buttons that removes it.
+    if (m_reuse && m_spare.size() < mostSpareCards)
+        m_spare.push_back(card);
+    else
+        card->deleteLater(); // It may be one of its own buttons that removes it.
 }
 
 void LazyList::placeWidgets()

@@ -25,8 +25,14 @@ class LazyList : public QAbstractScrollArea {
 
 public:
     using Factory = std::function<QWidget*(qsizetype index)>;
+    /// Makes a card that has scrolled away show another item.
+    using Reuse = std::function<void(QWidget& card, qsizetype index)>;
 
     LazyList(const QString& title, Factory makeCard, const LazyListLook& look = {});
+
+    /// Cards that leave the view then wait, hidden, to show the next item that comes into it: making a card costs more
+    /// than filling it anew.
+    void reuseCards(Reuse reuse) { m_reuse = std::move(reuse); }
 
     /// The header is as wide as the cards and stands above them; the footer keeps its own size below them.
     void setEnds(QWidget* header, QWidget* footer);
@@ -63,6 +69,7 @@ private:
     void arrange();
     /// Makes, measures and drops cards for this scroll offset. Returns the one that shows the same afterwards.
     int prepareCards(int offset);
+    QWidget* makeCard(qsizetype index);
     int measure(QWidget& card) const;
     void drop(QWidget* card);
     void placeWidgets();
@@ -76,6 +83,8 @@ private:
     int offsetShowingFollowed(int from) const;
 
     const Factory m_makeCard;
+    Reuse m_reuse;
+    std::vector<QWidget*> m_spare; ///< Hidden cards that can be reused.
     const LazyListLook m_look;
     QWidget* m_header = nullptr;
     QWidget* m_footer = nullptr;

@@ -2,6 +2,8 @@
 
 #include "widgets/Design.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -43,11 +45,19 @@ void DiffText::showParts(const QList<WordDiff::Part>& parts, const QString& spok
 
 int DiffText::heightForWidth(int width) const
 {
+    if (const auto known = m_heights.find(width); known != m_heights.end())
+        return known->second;
+    const QTextDocument* laidOut = document();
     // Layouts also ask about widths that the text will never have, so a copy is measured.
-    const std::unique_ptr<QTextDocument> copy(document()->clone());
-    copy->setDocumentMargin(0);
-    copy->setTextWidth(width);
-    return qCeil(copy->size().height());
+    if (document()->textWidth() != width) {
+        if (!m_measured) {
+            m_measured.reset(document()->clone());
+            m_measured->setDocumentMargin(0);
+        }
+        m_measured->setTextWidth(width);
+        laidOut = m_measured.get();
+    }
+    return m_heights[width] = qCeil(laidOut->size().height());
 }
 
 void DiffText::changeEvent(QEvent* event)
@@ -55,6 +65,8 @@ void DiffText::changeEvent(QEvent* event)
     QTextEdit::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         fillDocument();
+    else if (event->type() == QEvent::FontChange)
+        forgetHeights();
 }
 
 void DiffText::wheelEvent(QWheelEvent* event)
@@ -86,6 +98,16 @@ void DiffText::fillDocument()
                               kind == m_marked ? markFormat() : QTextCharFormat());
     }
     cursor.endEditBlock();
+    // Otherwise each time it is drawn, the text would be shaped anew.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
+    forgetHeights();
+}
+
+void DiffText::forgetHeights()
+{
+    m_heights.clear();
+    m_measured.reset();
     updateGeometry();
 }
 

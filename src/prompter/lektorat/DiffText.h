@@ -4,6 +4,9 @@
 
 #include <QTextEdit>
 
+#include <map>
+#include <memory>
+
 namespace velisto {
 
 /// One side of a word diff, selectable and as high as its text: the old text with its removed words struck through, or
@@ -29,9 +32,13 @@ protected:
 private:
     QTextCharFormat markFormat() const;
     void fillDocument();
+    void forgetHeights();
 
     WordDiff::Kind m_marked;
     QList<WordDiff::Part> m_parts;
+    // Laying out text shapes it anew, and layouts ask for the same widths again and again.
+    mutable std::map<int, int> m_heights;
+    mutable std::unique_ptr<QTextDocument> m_measured; ///< A copy for widths that the text does not have.
 };
 
 } // namespace velisto

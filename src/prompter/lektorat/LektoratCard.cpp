@@ -9,7 +9,7 @@
 #include "widgets/Label.h"
 #include "widgets/Layouts.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 
 namespace velisto {
 
@@ -24,10 +24,18 @@ Label* columnHead(const QString& title)
     return new Label(title, {.font = Typo::columnHead(), .tone = Palette::secondary});
 }
 
+/// Its height is only ever asked for at the width that it gets. A plain box would also measure its text at the width
+/// of its title, and laying out text is what makes a card slow to appear.
+class ColumnBox : public QWidget {
+public:
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+};
+
 /// Columns that grow share the width equally, whatever they hold.
 LayoutItem equalColumn(QLayout* content)
 {
-    QWidget* box = boxed(content);
+    auto* box = new ColumnBox;
+    box->setLayout(content);
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return growing(box);
 }
@@ -49,14 +57,34 @@ QString accessibleTitle(const LektoratSession::Item& item)
 
 } // namespace
 
+/// Fades the card towards the ground of the list, as if the card were drawn at a lower opacity. A graphics effect
+/// would draw the whole card once more whenever the list scrolls.
+class CardVeil : public QWidget {
+public:
+    explicit CardVeil(QWidget* card)
+        : QWidget(card)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QPainter(this).fillRect(rect(), faded(Palette::surface.on(this), 1 - rejectedOpacity));
+    }
+};
+
 LektoratCard::LektoratCard(PrompterModel& model, LektoratDraft& draft, qsizetype index)
     : Card(nullptr, Palette::card, Palette::hairline, Radius::panel)
     , m_model(model)
     , m_draft(draft)
     , m_index(index)
+    , m_ground(Radius::panel)
     , m_reason(new Label({}, {.font = Typo::italic(Typo::callout()), .tone = Palette::secondary, .fit = Fit::wrap}))
 {
     setLayout(padded(column({makeHeading(), makeColumns(), m_reason, makeActions()}), Space::l));
+    m_veil = new CardVeil(this);
     observe({&model, &draft}, this, [this] { refresh(); });
 }
 
@@ -90,6 +118,12 @@ QWidget* LektoratCard::makeActions()
     return m_actions;
 }
 
+void LektoratCard::showItem(qsizetype index)
+{
+    m_index = index;
+    refresh();
+}
+
 void LektoratCard::refresh()
 {
     const std::optional<LektoratSession>& session = m_model.lektorat();
@@ -102,7 +136,6 @@ void LektoratCard::refresh()
 
     showHeading();
     showTexts();
-    showDecision();
     if (state.editing && !m_editArea) {
         m_editArea = new DraftEditor(m_draft, item.input.szene, state.budget, [this] { acceptDraft(); });
         m_rightColumn->insertWidget(1, m_editArea);
@@ -110,6 +143,20 @@ void LektoratCard::refresh()
     } else if (!state.editing) {
         delete std::exchange(m_editArea, nullptr);
     }
+    showDecision();
+}
+
+void LektoratCard::paintEvent(QPaintEvent* /*event*/)
+{
+    const Tone outline = m_state.item.decision == Decision::uebernommen ? Palette::accent : Palette::hairline;
+    QPainter painter(this);
+    m_ground.paint(painter, rect(), Palette::card.on(this), outline.on(this), devicePixelRatioF());
+}
+
+void LektoratCard::resizeEvent(QResizeEvent* event)
+{
+    Card::resizeEvent(event);
+    m_veil->setGeometry(rect());
 }
 
 void LektoratCard::showHeading()
@@ -146,12 +193,10 @@ void LektoratCard::showDecision()
     m_badge->showText(decisionWord(m_state.item.decision));
     m_badge->setIcon(accepted ? Icon::check : Icon::close);
     m_badge->setTone(accepted ? Palette::accent : Palette::secondary);
-    setBorder(accepted ? Palette::accent : Palette::hairline);
+    update(); // The outline shows the decision.
 
-    QGraphicsOpacityEffect* fading = rejected ? new QGraphicsOpacityEffect : nullptr;
-    if (fading)
-        fading->setOpacity(rejectedOpacity);
-    setGraphicsEffect(fading);
+    m_veil->raise(); // Above an edit area, too.
+    m_veil->setVisible(rejected);
 
     m_actions->setVisible(!m_state.editing);
     m_reject->setEnabled(!rejected);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/LektoratSession.h"
+#include "prompter/lektorat/CardGround.h"
 #include "widgets/Shapes.h"
 
 #include <optional>
@@ -10,6 +11,7 @@ class QBoxLayout;
 namespace velisto {
 
 class Button;
+class CardVeil;
 class DiffText;
 class IconLabel;
 class Label;
@@ -24,6 +26,13 @@ class LektoratCard : public Card {
 
 public:
     LektoratCard(PrompterModel& model, LektoratDraft& draft, qsizetype index);
+
+    /// Shows another item of the session, in place of making another card.
+    void showItem(qsizetype index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     /// All that the card shows, but for the draft.
@@ -51,8 +60,9 @@ private:
 
     PrompterModel& m_model;
     LektoratDraft& m_draft;
-    const qsizetype m_index;
+    qsizetype m_index;
     State m_state;
+    CardGround m_ground;
 
     Label* m_name = nullptr;
     Label* m_window = nullptr;
@@ -68,6 +78,7 @@ private:
     Button* m_reject = nullptr;
     Button* m_accept = nullptr;
     QWidget* m_editArea = nullptr; ///< Exists only while the card is being edited.
+    CardVeil* m_veil = nullptr;    ///< Over a rejected card.
 };
 
 } // namespace velisto

@@ -60,6 +60,10 @@ LektoratView::LektoratView(PrompterModel& model)
 {
     setLayout(column({makeHeader(), new Hairline, growing(m_list), new Hairline, makeFooter()}, 0));
     m_draft->setParent(this); // After the list, so that it outlives the cards.
+    m_list->reuseCards([](QWidget& card, qsizetype index) { static_cast<LektoratCard&>(card).showItem(index); });
+    // On an opaque ground the list moves what it has drawn and draws only what comes into view.
+    m_list->viewport()->setAutoFillBackground(true);
+    m_list->viewport()->setBackgroundRole(QPalette::Window);
     new QShortcut(QKeySequence::Cancel, this, [this] { m_draft->editingID = {}; });
     model.typing = true;
     observe({&model}, this, [this] { refresh(); });
