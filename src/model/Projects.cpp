@@ -58,6 +58,7 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
 void PrompterModel::switchProject(const QString& folder, const QString& script, const QString& video)
 {
     recorder.stop(Recorder::Sync::yes); // A take stays with the project in which it was recorded.
+    flushBook();                        // And what was typed into its takes, while its folders are still the own ones.
     resumeListening = false;
     listening = false;
     fassung.clear();
