@@ -86,28 +86,4 @@ public:
     virtual std::unique_ptr<AISeries> series() const;
 };
 
-namespace detail {
-
-class OneByOne : public AISeries {
-public:
-    explicit OneByOne(const AIClient& client)
-        : m_client(client)
-    {}
-
-    Result<QString> complete(const AIRequest& request, const std::stop_token& stop) override
-    {
-        return m_client.complete(request, stop);
-    }
-
-private:
-    const AIClient& m_client;
-};
-
-} // namespace detail
-
-inline std::unique_ptr<AISeries> AIClient::series() const
-{
-    return std::make_unique<detail::OneByOne>(*this);
-}
-
 } // namespace velisto

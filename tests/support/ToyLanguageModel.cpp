@@ -6,6 +6,7 @@
 #include "platform/inference/SystemModel.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <stdexcept>
 #include <variant>
@@ -144,13 +145,32 @@ QList<QByteArray> piecesOf(const QString& answer, int length)
     return pieces;
 }
 
+/// Pieces of the text, written as the tokenizer sees it, that it can join one character at a time.
+QList<QByteArray> piecesOfWords(const QString& text, const QList<QByteArray>& taken)
+{
+    const QString seen = "▁" + QString(text).replace(' ', "▁");
+    QList<QByteArray> pieces;
+    QSet<QByteArray> known(taken.begin(), taken.end());
+    for (const qsizetype length : {2, 3}) {
+        for (qsizetype first = 0; first + length <= seen.size(); ++first) {
+            const QByteArray piece = seen.mid(first, length).toUtf8();
+            if (!known.contains(piece)) {
+                known.insert(piece);
+                pieces.append(piece);
+            }
+        }
+    }
+    return pieces;
+}
+
 /// Returns how many tokens there are.
-size_t addVocabulary(Gguf& file, const QList<QByteArray>& answer)
+size_t addVocabulary(Gguf& file, const QList<QByteArray>& answer, const QString& words)
 {
     enum Kind { normal = 1, unknown = 2, control = 3, byte = 6 };
     QList<QByteArray> tokens = QList<QByteArray>{"<unk>", "<s>", "</s>"} + answer + QList<QByteArray>{"▁"};
+    tokens += piecesOfWords(words, tokens);
     std::vector<qint32> kinds{unknown, control, control};
-    kinds.insert(kinds.end(), answer.size() + 1, normal);
+    kinds.insert(kinds.end(), tokens.size() - kinds.size(), normal);
     for (int value = 0; value <= 0xFF; ++value) {
         tokens.append(QString::asprintf("<0x%02X>", value).toUtf8());
         kinds.push_back(byte);
@@ -219,7 +239,8 @@ ToyLanguageModel::ToyLanguageModel(const Traits& traits)
     file.addText("tokenizer.chat_template", traits.chatTemplate);
     addEmptyLayers(file, traits.shape);
     const QList<QByteArray> answer = piecesOf(traits.answer, traits.charactersPerToken);
-    addSuccessors(file, traits.shape.width, addVocabulary(file, answer), answer.size(), traits.repeatsForever);
+    addSuccessors(file, traits.shape.width, addVocabulary(file, answer, traits.wordsOf), answer.size(),
+                  traits.repeatsForever);
     if (!makeFolder(folderOf(path())) || !file.write(path()))
         throw std::runtime_error("cannot write the toy model");
 }

@@ -24,6 +24,9 @@ public:
         QByteArray chatTemplate = "chatml";
         /// The answer is spread over tokens of about as many characters; at 0 it is one token.
         int charactersPerToken = 0;
+        /// Its pieces of two and three characters are tokens too, so that a prompt in its words takes about a third
+        /// as many tokens as it has characters, as with real models. Otherwise each byte is a token.
+        QString wordsOf;
         Shape shape{};
     };
 
