@@ -24,7 +24,7 @@ constexpr int largestContext = 16384;
 constexpr int mostAnswerTokens = 2048;
 constexpr int shortestAnswer = 128;
 constexpr size_t tokensPerStep = 256;
-constexpr int contextStep = 1024;
+constexpr int contextStep = 512;
 
 constexpr int likeliestTokens = 40;
 constexpr float temperature = 0.3F;
