@@ -67,20 +67,28 @@ void loopingModel()
     const AIRequest request{.system = LektoratPrompt::system(LektoratPrompt::builtInStyle()),
                             .user = LektoratPrompt::user(all, batch, cps, {}),
                             .schema = LektoratPrompt::schema()};
-    const auto seconds = [&](const QString& what, qsizetype longestAnswer) {
-        SystemModel::Series series;
+    const auto secondsOf = [&](qsizetype longestAnswer) {
+        SystemModel::Work work;
         const double taken = millisecondsFor([&] {
+            SystemModel::Series series;
             std::ignore = series.respond({AppleClient::instructions(request), request.user, longestAnswer}, {});
+            work = series.lastWork();
         });
-        report(what, taken / 1000, "s");
-        report("  tokens of its prompt", series.lastWork().read, "");
-        report("  tokens of its answer until the stop", series.lastWork().written, "");
-        return taken;
+        return std::pair{taken / 1000, work};
     };
-    const double unbounded = seconds("a batch of two sections on a model that never ends, as before", 0);
-    const double bounded =
-        seconds("the same batch, stopped at the longest answer it can need", LektoratPrompt::longestAnswer(batch, cps));
-    reportAtMost("the stopped batch against the one before", bounded / unbounded, 0.31, "x");
+    const auto reportOf = [](const QString& what, double seconds, const SystemModel::Work& work) {
+        report(what, seconds, "s");
+        report("  tokens of its prompt", work.read, "");
+        report("  tokens of its answer until the stop", work.written, "");
+    };
+    // Once before and once after the other, since the machine may be busier at one time than at another.
+    const qsizetype longest = LektoratPrompt::longestAnswer(batch, cps);
+    const auto [boundedBefore, bounded] = secondsOf(longest);
+    const auto [unboundedSeconds, unbounded] = secondsOf(0);
+    const double boundedSeconds = (boundedBefore + secondsOf(longest).first) / 2;
+    reportOf("a batch of two sections on a model that never ends, as before", unboundedSeconds, unbounded);
+    reportOf("the same batch, stopped at the longest answer it can need", boundedSeconds, bounded);
+    reportAtMost("the stopped batch against the one before", boundedSeconds / unboundedSeconds, 0.31, "x");
 }
 
 /// A run of four batches.
@@ -94,8 +102,10 @@ void keptInstructions()
                                   .charactersPerToken = charactersPerToken,
                                   .wordsOf = wordsOf(inputs, inputs.first(2)),
                                   .shape = ToyLanguageModel::billionWeights});
-    const double separate = secondsOfRun(OneRequestAtATime(), inputs);
-    const double kept = secondsOfRun(AppleClient(), inputs);
+    // As above, each once before and once after the other.
+    double separate = secondsOfRun(OneRequestAtATime(), inputs);
+    const double kept = (secondsOfRun(AppleClient(), inputs) + secondsOfRun(AppleClient(), inputs)) / 2;
+    separate = (separate + secondsOfRun(OneRequestAtATime(), inputs)) / 2;
     report("four batches, each one asked on its own as before", separate, "s");
     report("one run of the four, keeping the model and its instructions", kept, "s");
     reportAtMost("the run that keeps them against the batches on their own", kept / separate, 0.8, "x");
