@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 
+#include <memory>
 #include <stop_token>
 
 namespace velisto {
@@ -44,8 +45,18 @@ struct AIRequest {
     QString user;
     QList<QByteArray> images; ///< JPEG files.
     QJsonObject schema;       ///< The answer is meant to be JSON of this shape.
+    /// In characters, the most that an answer to it can need; a model that writes on has lost its way. None if 0.
+    qsizetype longestAnswer = 0;
 
     bool operator==(const AIRequest&) const = default;
+};
+
+/// Requests that belong together, such as the batches of one Lektorat run. The model may keep what it has loaded and
+/// read for the next request, but each answer comes from its own request alone. What is kept goes with the object.
+class AISeries {
+public:
+    virtual ~AISeries() = default;
+    virtual Result<QString> complete(const AIRequest& request, const std::stop_token& stop) = 0;
 };
 
 /// A language model. A client never changes and keeps nothing between calls. Calls that take a stop token block, and
@@ -70,6 +81,9 @@ public:
 
     /// Tests the connection without side effects, and describes it in a sentence.
     virtual Result<QString> check(const std::stop_token& stop) const = 0;
+
+    /// For as long as the client lives. Unless the client knows better, each request is sent on its own.
+    virtual std::unique_ptr<AISeries> series() const;
 };
 
 } // namespace velisto

@@ -21,6 +21,8 @@ public:
     bool supportsImages(const std::stop_token& /*stop*/) const override { return false; }
     Result<QString> complete(const AIRequest& request, const std::stop_token& stop) const override;
     Result<QString> check(const std::stop_token& stop) const override;
+    /// Keeps the model loaded, and what it has read of the instructions, until the series ends.
+    std::unique_ptr<AISeries> series() const override;
 };
 
 } // namespace velisto

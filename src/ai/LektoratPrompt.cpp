@@ -1,6 +1,7 @@
 #include "ai/LektoratPrompt.h"
 
 #include "ai/CharBudget.h"
+#include "base/Text.h"
 #include "core/FormatTime.h"
 
 #include <QJsonArray>
@@ -58,6 +59,12 @@ QString entry(const LektoratInput& section, double cps, const QString& stills)
     return text + stills + "  text: " + section.text + "\n";
 }
 
+// In characters.
+constexpr qsizetype jsonOfAnswer = 40;  // {"abschnitte":[ … ]}, with line breaks.
+constexpr qsizetype jsonOfSection = 80; // {"szene":"","text":"","begruendung":""}, spread over indented lines.
+constexpr qsizetype reasoning = 160;    // A sentence, and not a short one.
+constexpr double roomToSpare = 1.5;
+
 QJsonObject strictObject(const QJsonArray& required, const QJsonObject& properties)
 {
     return {{"type", "object"}, {"additionalProperties", false}, {"required", required}, {"properties", properties}};
@@ -93,6 +100,17 @@ QString user(const QList<LektoratInput>& all, const QList<LektoratInput>& batch,
         nextStill += imageCounts.value(i);
     }
     return text;
+}
+
+qsizetype longestAnswer(const QList<LektoratInput>& batch, double cps)
+{
+    qsizetype longest = jsonOfAnswer;
+    for (const LektoratInput& section : batch) {
+        const qsizetype text =
+            std::max<qsizetype>(CharBudget::forWindow(section.start, section.ende, cps), characterCount(section.text));
+        longest += jsonOfSection + characterCount(section.id) + text + reasoning;
+    }
+    return static_cast<qsizetype>(static_cast<double>(longest) * roomToSpare);
 }
 
 QJsonObject schema()

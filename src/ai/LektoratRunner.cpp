@@ -35,6 +35,7 @@ public:
         , m_order(order)
         , m_stop(std::move(stop))
         , m_sendsStills(!order.video.isEmpty() && client.supportsImages(m_stop))
+        , m_series(client.series())
     {}
 
     QList<Batch> batches() const
@@ -74,21 +75,24 @@ private:
         return stills;
     }
 
-    Result<QString> ask(const Batch& batch, const Stills& stills) const
+    Result<QString> ask(const Batch& batch, const Stills& stills)
     {
         if (m_stop.stop_requested())
             return fail(Error::cancelled());
-        return m_client.complete({.system = LektoratPrompt::system(m_order.style),
-                                  .user = LektoratPrompt::user(m_order.inputs, batch, m_order.cps, stills.counts),
-                                  .images = stills.images,
-                                  .schema = LektoratPrompt::schema()},
-                                 m_stop);
+        return m_series->complete({.system = LektoratPrompt::system(m_order.style),
+                                   .user = LektoratPrompt::user(m_order.inputs, batch, m_order.cps, stills.counts),
+                                   .images = stills.images,
+                                   .schema = LektoratPrompt::schema(),
+                                   .longestAnswer = LektoratPrompt::longestAnswer(batch, m_order.cps)},
+                                  m_stop);
     }
 
     const AIClient& m_client;
     const Order& m_order;
     std::stop_token m_stop;
     bool m_sendsStills;
+    /// What the model keeps between the batches goes at the end of the run, or at a stop.
+    std::unique_ptr<AISeries> m_series;
 };
 
 } // namespace

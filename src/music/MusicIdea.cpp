@@ -22,6 +22,7 @@ constexpr qsizetype textForSystemModel = 1500;
 constexpr qsizetype textForOthers = 6000;
 constexpr qsizetype longestPlainAnswer = 400;
 constexpr qsizetype quotedOfBadAnswer = 80;
+constexpr qsizetype longestAnswer = 600; // A few sentences.
 
 std::optional<QString> unlessEmpty(const QString& text)
 {
@@ -61,7 +62,8 @@ std::optional<QString> parse(const QString& answer)
 Result<QString> suggest(const AIClient& client, const QString& text, double seconds, const std::stop_token& stop)
 {
     const qsizetype limit = client.provider() == AIProvider::apple ? textForSystemModel : textForOthers;
-    const AIRequest request{.system = instructions, .user = user(text, seconds, limit), .schema = schema()};
+    const AIRequest request{
+        .system = instructions, .user = user(text, seconds, limit), .schema = schema(), .longestAnswer = longestAnswer};
     return client.complete(request, stop).and_then([](const QString& answer) -> Result<QString> {
         if (const std::optional<QString> description = parse(answer))
             return *description;

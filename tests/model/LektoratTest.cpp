@@ -1,3 +1,4 @@
+#include "platform/inference/SystemModel.h"
 #include "support/LektoratFixture.h"
 #include "support/ToyLanguageModel.h"
 
@@ -201,6 +202,20 @@ TEST_F(Lektorat, StartsOnlyWithAClientAndRunsOnTheSystemModelToo)
     model.aiProvider = AIProvider::apple;
     runAndApply();
     EXPECT_EQ(model.segments()[0].text + model.segments()[2].text, "Früh.Spät.");
+}
+
+TEST_F(Lektorat, ACancelledRunFreesTheSystemModel)
+{
+    // Wide enough to take a while over every answer, which never ends.
+    const ToyLanguageModel systemModel({.answer = "ab",
+                                        .repeatsForever = true,
+                                        .charactersPerToken = 1,
+                                        .shape = {.width = 256, .feedForward = 512, .layers = 4, .heads = 4}});
+    model.aiProvider = AIProvider::apple;
+    model.startLektorat();
+    ASSERT_TRUE(waitUntil([] { return SystemModel::loadedCount() > 0; }));
+    model.cancelLektorat();
+    EXPECT_TRUE(waitUntil([] { return SystemModel::loadedCount() == 0; }));
 }
 
 } // namespace

@@ -6,18 +6,20 @@
 #include "platform/inference/SystemModel.h"
 
 #include <QFile>
+#include <QSet>
 
+#include <stdexcept>
+#include <variant>
 #include <vector>
 
-// The model's one layer has no weights, so the next token depends only on the last. The whole answer is a single
-// token: it follows every other token, and the end follows it.
+// The model's layers have no weights, so the next token depends only on the last. The answer is a chain of tokens:
+// its first follows every token outside it, each of its tokens follows the one before, and the end follows its last.
 namespace velisto {
 
 namespace {
 
-constexpr size_t width = 32;
 constexpr size_t endToken = 2;
-constexpr size_t answerToken = 3;
+constexpr size_t firstAnswerToken = 3;
 
 /// Builds a GGUF file of version 3.
 class Gguf {
@@ -39,27 +41,50 @@ public:
         addValue(key, Type::array, raw(Type::int32) + raw<quint64>(values.size()) + rawAll(values));
     }
 
-    /// A matrix of floats with rows of the model's width.
-    void addTensor(const QByteArray& name, const std::vector<float>& values)
+    /// A matrix of floats with rows of `columns`.
+    void addTensor(const QByteArray& name, quint64 columns, const std::vector<float>& values)
     {
-        constexpr quint32 dimensions = 2;
-        constexpr quint32 plainFloats = 0;
-        m_tensors.append(text(name + ".weight") + raw(dimensions) + raw<quint64>(width)
-                         + raw<quint64>(values.size() / width) + raw(plainFloats) + raw<qint64>(m_data.size()));
-        m_data += rawAll(values);
+        addHead(name, columns, values.size() / columns, plainFloats);
+        m_contents.push_back(rawAll(values));
     }
 
-    QByteArray bytes() const
+    /// A matrix of zeros, stored as 8-bit numbers in blocks of 32 with a common scale, as small models often are.
+    void addZeros(const QByteArray& name, quint64 columns, quint64 rows)
+    {
+        constexpr quint64 bytesPerBlock = 34;
+        addHead(name, columns, rows, blocksOf8Bits);
+        m_contents.push_back(columns / blockLength * rows * bytesPerBlock);
+    }
+
+    bool write(const QString& path) const
     {
         constexpr quint32 version = 3;
-        constexpr qsizetype alignment = 32;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
         const QByteArray head = "GGUF" + raw(version) + raw<qint64>(m_tensors.size()) + raw<qint64>(m_values.size())
                                 + m_values.join() + m_tensors.join();
-        return head + QByteArray((alignment - head.size() % alignment) % alignment, '\0') + m_data;
+        bool written = file.write(head) == head.size() && file.write(padding(head.size())) >= 0;
+        const QByteArray zeros(1 << 20, '\0');
+        for (const std::variant<QByteArray, quint64>& content : m_contents) {
+            if (const auto* bytes = std::get_if<QByteArray>(&content)) {
+                written = written && file.write(*bytes) == bytes->size() && file.write(padding(bytes->size())) >= 0;
+                continue;
+            }
+            const auto size = static_cast<qint64>(std::get<quint64>(content));
+            for (qint64 left = size; written && left > 0; left -= zeros.size())
+                written = file.write(zeros.constData(), std::min<qint64>(left, zeros.size())) >= 0;
+            written = written && file.write(padding(size)) >= 0;
+        }
+        return written && file.flush();
     }
 
 private:
     enum class Type : quint32 { uint32 = 4, int32 = 5, float32 = 6, string = 8, array = 9 };
+    static constexpr quint32 plainFloats = 0;
+    static constexpr quint32 blocksOf8Bits = 8;
+    static constexpr quint64 blockLength = 32;
+    static constexpr qint64 alignment = 32;
 
     template <typename T>
     static QByteArray rawAll(const std::vector<T>& values)
@@ -75,22 +100,77 @@ private:
 
     static QByteArray text(const QByteArray& value) { return raw<qint64>(value.size()) + value; }
 
+    static QByteArray padding(qint64 size) { return QByteArray((alignment - size % alignment) % alignment, '\0'); }
+
+    static qint64 padded(qint64 size) { return size + padding(size).size(); }
+
     void addValue(const QByteArray& key, Type type, const QByteArray& value)
     {
         m_values.append(text(key) + raw(type) + value);
     }
 
+    void addHead(const QByteArray& name, quint64 columns, quint64 rows, quint32 type)
+    {
+        constexpr quint32 dimensions = 2;
+        qint64 offset = 0;
+        for (const std::variant<QByteArray, quint64>& content : m_contents)
+            offset += padded(content.index() == 0 ? std::get<QByteArray>(content).size()
+                                                  : static_cast<qint64>(std::get<quint64>(content)));
+        m_tensors.append(text(name + ".weight") + raw(dimensions) + raw(columns) + raw(rows) + raw(type) + raw(offset));
+    }
+
     QList<QByteArray> m_values;
     QList<QByteArray> m_tensors;
-    QByteArray m_data;
+    std::vector<std::variant<QByteArray, quint64>> m_contents; ///< Bytes, or a number of zero bytes.
 };
 
+/// The answer in pieces of about `length` characters, each one unlike the others, since each is a token of its own.
+QList<QByteArray> piecesOf(const QString& answer, int length)
+{
+    if (length <= 0)
+        return {answer.toUtf8()};
+    QList<QByteArray> pieces;
+    qsizetype first = 0;
+    while (first < answer.size()) {
+        qsizetype size = length;
+        while (first + size < answer.size() && pieces.contains(answer.mid(first, size).toUtf8()))
+            ++size;
+        const QByteArray piece = answer.mid(first, size).toUtf8();
+        if (pieces.contains(piece))
+            pieces.last() += piece; // The end, which can grow no longer.
+        else
+            pieces.append(piece);
+        first += size;
+    }
+    return pieces;
+}
+
+/// Pieces of the text, written as the tokenizer sees it, that it can join one character at a time.
+QList<QByteArray> piecesOfWords(const QString& text, const QList<QByteArray>& taken)
+{
+    const QString seen = "▁" + QString(text).replace(' ', "▁");
+    QList<QByteArray> pieces;
+    QSet<QByteArray> known(taken.begin(), taken.end());
+    for (const qsizetype length : {2, 3}) {
+        for (qsizetype first = 0; first + length <= seen.size(); ++first) {
+            const QByteArray piece = seen.mid(first, length).toUtf8();
+            if (!known.contains(piece)) {
+                known.insert(piece);
+                pieces.append(piece);
+            }
+        }
+    }
+    return pieces;
+}
+
 /// Returns how many tokens there are.
-size_t addVocabulary(Gguf& file, const QString& answer)
+size_t addVocabulary(Gguf& file, const QList<QByteArray>& answer, const QString& words)
 {
     enum Kind { normal = 1, unknown = 2, control = 3, byte = 6 };
-    QList<QByteArray> tokens{"<unk>", "<s>", "</s>", answer.toUtf8(), "▁"};
-    std::vector<qint32> kinds{unknown, control, control, normal, normal};
+    QList<QByteArray> tokens = QList<QByteArray>{"<unk>", "<s>", "</s>"} + answer + QList<QByteArray>{"▁"};
+    tokens += piecesOfWords(words, tokens);
+    std::vector<qint32> kinds{unknown, control, control};
+    kinds.insert(kinds.end(), tokens.size() - kinds.size(), normal);
     for (int value = 0; value <= 0xFF; ++value) {
         tokens.append(QString::asprintf("<0x%02X>", value).toUtf8());
         kinds.push_back(byte);
@@ -101,31 +181,52 @@ size_t addVocabulary(Gguf& file, const QString& answer)
     return kinds.size();
 }
 
-void addEmptyLayer(Gguf& file)
+void addEmptyLayers(Gguf& file, const ToyLanguageModel::Shape& shape)
 {
-    for (const char* key : {"embedding_length", "feed_forward_length", "rope.dimension_count"})
-        file.addNumber(QByteArray("llama.") + key, width);
-    for (const char* key : {"block_count", "attention.head_count"})
-        file.addNumber(QByteArray("llama.") + key, 1);
+    const quint32 headWidth = shape.width / shape.heads;
+    const quint32 keyWidth = headWidth * shape.keyHeads;
+    file.addNumber("llama.embedding_length", shape.width);
+    file.addNumber("llama.feed_forward_length", shape.feedForward);
+    file.addNumber("llama.rope.dimension_count", headWidth);
+    file.addNumber("llama.block_count", shape.layers);
+    file.addNumber("llama.attention.head_count", shape.heads);
+    file.addNumber("llama.attention.head_count_kv", shape.keyHeads);
     file.addFraction("llama.attention.layer_norm_rms_epsilon", 1e-5F);
-    for (const char* name : {"output_norm", "blk.0.attn_norm", "blk.0.ffn_norm"})
-        file.addTensor(name, std::vector<float>(width, 1));
-    for (const char* name : {"attn_q", "attn_k", "attn_v", "attn_output", "ffn_gate", "ffn_up", "ffn_down"})
-        file.addTensor(QByteArray("blk.0.") + name, std::vector<float>(width * width));
+    file.addTensor("output_norm", shape.width, std::vector<float>(shape.width, 1));
+    for (quint32 layer = 0; layer < shape.layers; ++layer) {
+        const QByteArray block = "blk." + QByteArray::number(layer) + ".";
+        file.addTensor(block + "attn_norm", shape.width, std::vector<float>(shape.width, 1));
+        file.addTensor(block + "ffn_norm", shape.width, std::vector<float>(shape.width, 1));
+        file.addZeros(block + "attn_q", shape.width, shape.width);
+        file.addZeros(block + "attn_k", shape.width, keyWidth);
+        file.addZeros(block + "attn_v", shape.width, keyWidth);
+        file.addZeros(block + "attn_output", shape.width, shape.width);
+        file.addZeros(block + "ffn_gate", shape.width, shape.feedForward);
+        file.addZeros(block + "ffn_up", shape.width, shape.feedForward);
+        file.addZeros(block + "ffn_down", shape.feedForward, shape.width);
+    }
 }
 
-/// The state after a token has a 1 in its first place, or in its second after the answer.
-void addSuccessors(Gguf& file, size_t tokenCount, bool repeatsForever)
+/// The state after a token has a 1 in one place: in the first for a token outside the answer, in place i + 1 after
+/// the answer's token i. Each place scores the token that follows.
+void addSuccessors(Gguf& file, quint32 width, size_t tokenCount, qsizetype answerLength, bool repeatsForever)
 {
     constexpr float certain = 10;
+    if (static_cast<size_t>(answerLength) >= width)
+        throw std::runtime_error("the toy model is too narrow for its answer");
     std::vector<float> states(tokenCount * width);
-    for (size_t token = 0; token < tokenCount; ++token)
-        states[token * width + (token == answerToken ? 1 : 0)] = 1;
+    for (size_t token = 0; token < tokenCount; ++token) {
+        const bool inAnswer = token >= firstAnswerToken && token < firstAnswerToken + answerLength;
+        states[token * width + (inAnswer ? token - firstAnswerToken + 1 : 0)] = 1;
+    }
     std::vector<float> scores(tokenCount * width);
-    scores[answerToken * width] = certain;
-    scores[(repeatsForever ? answerToken : endToken) * width + 1] = certain;
-    file.addTensor("token_embd", states);
-    file.addTensor("output", scores);
+    for (qsizetype place = 0; place <= answerLength; ++place) {
+        const bool last = place == answerLength;
+        const size_t next = last ? (repeatsForever ? firstAnswerToken : endToken) : firstAnswerToken + place;
+        scores[next * width + place] = certain;
+    }
+    file.addTensor("token_embd", width, states);
+    file.addTensor("output", width, scores);
 }
 
 } // namespace
@@ -136,9 +237,11 @@ ToyLanguageModel::ToyLanguageModel(const Traits& traits)
     file.addText("general.architecture", "llama");
     file.addNumber("llama.context_length", traits.contextLength);
     file.addText("tokenizer.chat_template", traits.chatTemplate);
-    addEmptyLayer(file);
-    addSuccessors(file, addVocabulary(file, traits.answer), traits.repeatsForever);
-    if (!makeFolder(folderOf(path())) || !writeFile(path(), file.bytes()))
+    addEmptyLayers(file, traits.shape);
+    const QList<QByteArray> answer = piecesOf(traits.answer, traits.charactersPerToken);
+    addSuccessors(file, traits.shape.width, addVocabulary(file, answer, traits.wordsOf), answer.size(),
+                  traits.repeatsForever);
+    if (!makeFolder(folderOf(path())) || !file.write(path()))
         throw std::runtime_error("cannot write the toy model");
 }
 

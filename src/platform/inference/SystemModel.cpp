@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -18,11 +19,12 @@ namespace velisto::SystemModel {
 
 namespace {
 
-// In tokens. The context takes memory in proportion, so it is made only as large as the question needs.
+// In tokens. The context takes memory in proportion, so it is made only a little larger than the question needs.
 constexpr int largestContext = 16384;
-constexpr int longestAnswer = 2048;
+constexpr int mostAnswerTokens = 2048;
 constexpr int shortestAnswer = 128;
 constexpr size_t tokensPerStep = 256;
+constexpr int contextStep = 512;
 
 constexpr int likeliestTokens = 40;
 constexpr float temperature = 0.3F;
@@ -122,59 +124,160 @@ Sampler makeSampler()
     return chain;
 }
 
-/// False after a failure or a stop.
-bool feed(llama_context* context, std::span<llama_token> tokens)
+std::atomic<int> loaded;
+
+bool isFirstByteOfCharacter(char byte)
 {
-    while (!tokens.empty()) {
-        const size_t count = std::min(tokens.size(), tokensPerStep);
-        if (llama_decode(context, llama_batch_get_one(tokens.data(), static_cast<int>(count))) != 0)
-            return false;
-        tokens = tokens.subspan(count);
-    }
-    return true;
-}
-
-Result<QString> continueFrom(llama_model* model, const QByteArray& prompt, std::stop_token& stop)
-{
-    const llama_vocab* vocabulary = llama_model_get_vocab(model);
-    Tokens unread = tokenize(vocabulary, prompt);
-    const auto promptLength = static_cast<int>(unread.size());
-    const int room = std::min(std::min(llama_model_n_ctx_train(model), largestContext) - promptLength, longestAnswer);
-    if (room < shortestAnswer)
-        return fail("Der Text ist zu lang für den Kontext des Systemmodells.");
-
-    const Context context = makeContext(model, promptLength + room, stop);
-    if (!context)
-        return fail(engineFailure());
-    const Sampler sampler = makeSampler();
-    QByteArray answer;
-    for (int i = 0; i < room; ++i) {
-        if (!feed(context.get(), unread))
-            return fail(engineFailure());
-        const llama_token token = llama_sampler_sample(sampler.get(), context.get(), -1);
-        if (llama_vocab_is_eog(vocabulary, token))
-            return QString::fromUtf8(answer);
-        answer += pieceOf(vocabulary, token);
-        unread = {token};
-    }
-    return fail("Die Antwort des Systemmodells ist zu lang geworden.");
-}
-
-Result<QString> loadAndAnswer(const QString& instructions, const QString& question, std::stop_token stop)
-try {
-    const Model model = load(stop);
-    if (!model)
-        return fail("Das Systemmodell ließ sich nicht laden: „" + QString(fileName)
-                    + "“ ist kein lesbares GGUF-Modell.");
-    return chatPrompt(model.get(), instructions.toUtf8(), question.toUtf8()).and_then([&](const QByteArray& prompt) {
-        return continueFrom(model.get(), prompt, stop);
-    });
-} catch (const std::exception&) {
-    // The engine throws through its C interface, for instance on a vocabulary that cannot spell the text.
-    return fail(engineFailure());
+    return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
 }
 
 } // namespace
+
+struct Series::Engine {
+    Model model;
+    Context context{nullptr, llama_free};
+    Tokens held; ///< Whose state the context holds, from its beginning.
+
+    explicit Engine(Model loadedModel)
+        : model(std::move(loadedModel))
+    {
+        ++loaded;
+    }
+
+    ~Engine() { --loaded; }
+    Q_DISABLE_COPY_MOVE(Engine)
+
+    const llama_vocab* vocabulary() const { return llama_model_get_vocab(model.get()); }
+
+    /// A context with room for `size` tokens. One that is large enough is kept, with what it holds.
+    bool makeRoom(int size, std::stop_token& stop)
+    {
+        if (context && static_cast<int>(llama_n_ctx(context.get())) >= size)
+            return true;
+        held.clear();
+        context = makeContext(model.get(), size, stop);
+        return context != nullptr;
+    }
+
+    /// What the context holds beyond the part that `prompt` begins with is taken out; that part is not read again.
+    /// The last token of the prompt is always read, since the answer follows from what its reading gives.
+    Tokens unreadOf(const Tokens& prompt)
+    {
+        const auto same = std::ranges::mismatch(held, prompt).in1 - held.begin();
+        const auto kept = std::min<ptrdiff_t>(same, static_cast<ptrdiff_t>(prompt.size()) - 1);
+        if (kept < static_cast<ptrdiff_t>(held.size())) {
+            if (llama_memory_seq_rm(llama_get_memory(context.get()), -1, static_cast<llama_pos>(kept), -1))
+                held.resize(static_cast<size_t>(kept));
+            else
+                forget(); // A model that keeps a running state rather than one per token cannot take back a part.
+        }
+        return {prompt.begin() + static_cast<ptrdiff_t>(held.size()), prompt.end()};
+    }
+
+    /// False after a failure or a stop.
+    bool feed(std::span<const llama_token> tokens)
+    {
+        while (!tokens.empty()) {
+            const size_t count = std::min(tokens.size(), tokensPerStep);
+            Tokens step(tokens.begin(), tokens.begin() + static_cast<ptrdiff_t>(count));
+            if (llama_decode(context.get(), llama_batch_get_one(step.data(), static_cast<int>(count))) != 0) {
+                forget();
+                return false;
+            }
+            held.insert(held.end(), step.begin(), step.end());
+            tokens = tokens.subspan(count);
+        }
+        return true;
+    }
+
+    void forget()
+    {
+        llama_memory_clear(llama_get_memory(context.get()), true);
+        held.clear();
+    }
+
+    Result<QString> continueFrom(const QByteArray& prompt, qsizetype longestAnswer, Work& work, std::stop_token& stop)
+    {
+        const Tokens tokens = tokenize(vocabulary(), prompt);
+        const auto promptLength = static_cast<int>(tokens.size());
+        const int limit = std::min(llama_model_n_ctx_train(model.get()), largestContext);
+        if (limit - promptLength < shortestAnswer)
+            return fail("Der Text ist zu lang für den Kontext des Systemmodells.");
+        // A token gives a character or more, so a bound in characters is one in tokens too.
+        const int room = static_cast<int>(std::min<qsizetype>(std::min(limit - promptLength, mostAnswerTokens),
+                                                              longestAnswer > 0 ? longestAnswer : mostAnswerTokens));
+        // Rounded up, so that the next question of a series, a little longer, still finds room.
+        const int size = std::min((promptLength + room + contextStep - 1) / contextStep * contextStep, limit);
+        if (promptLength == 0 || !makeRoom(size, stop))
+            return fail(engineFailure());
+        llama_set_abort_callback(context.get(), isStopped, &stop);
+        Tokens unread = unreadOf(tokens);
+        work = {.read = static_cast<int>(unread.size()), .reused = promptLength - static_cast<int>(unread.size())};
+
+        const Sampler sampler = makeSampler();
+        QByteArray answer;
+        qsizetype characters = 0;
+        while (true) {
+            if (!feed(unread))
+                return fail(engineFailure());
+            const llama_token token = llama_sampler_sample(sampler.get(), context.get(), -1);
+            if (llama_vocab_is_eog(vocabulary(), token))
+                return QString::fromUtf8(answer);
+            const QByteArray piece = pieceOf(vocabulary(), token);
+            answer += piece;
+            characters += std::ranges::count_if(piece, isFirstByteOfCharacter);
+            if (++work.written >= room || (longestAnswer > 0 && characters > longestAnswer))
+                break;
+            unread = {token};
+        }
+        return fail("Die Antwort des Systemmodells ist zu lang geworden.");
+    }
+};
+
+Series::Series() = default;
+
+Series::~Series() = default;
+
+Result<QString> Series::respond(const Question& question, const std::stop_token& stop)
+{
+    if (obstacle())
+        return fail(engineFailure());
+    m_work = {};
+    Result<QString> answer = [&]() -> Result<QString> {
+        try {
+            std::stop_token asked = stop;
+            if (!m_engine) {
+                Model model = load(asked);
+                if (!model)
+                    return fail("Das Systemmodell ließ sich nicht laden: „" + QString(fileName)
+                                + "“ ist kein lesbares GGUF-Modell.");
+                m_engine = std::make_unique<Engine>(std::move(model));
+            }
+            return chatPrompt(m_engine->model.get(), question.instructions.toUtf8(), question.text.toUtf8())
+                .and_then([&](const QByteArray& prompt) {
+                    Result<QString> answer = m_engine->continueFrom(prompt, question.longestAnswer, m_work, asked);
+                    if (m_engine->context)
+                        llama_set_abort_callback(m_engine->context.get(), nullptr, nullptr);
+                    return answer;
+                });
+        } catch (const std::exception&) {
+            // The engine throws through its C interface, for instance on a vocabulary that cannot spell the text.
+            m_engine.reset();
+            return fail(engineFailure());
+        }
+    }();
+    return stop.stop_requested() ? fail(Error::cancelled()) : answer;
+}
+
+int loadedCount()
+{
+    return loaded;
+}
+
+Result<QString> respond(const Question& question, const std::stop_token& stop)
+{
+    return Series().respond(question, stop);
+}
 
 std::optional<QString> obstacle()
 {
@@ -183,14 +286,6 @@ std::optional<QString> obstacle()
     if (Inference::findModel(fileName).isEmpty())
         return "die Datei „" + QString(fileName) + "“ fehlt in " + folderOf(Inference::userModelPath(fileName));
     return std::nullopt;
-}
-
-Result<QString> respond(const QString& instructions, const QString& question, const std::stop_token& stop)
-{
-    if (obstacle())
-        return fail(engineFailure());
-    Result<QString> answer = loadAndAnswer(instructions, question, stop);
-    return stop.stop_requested() ? fail(Error::cancelled()) : answer;
 }
 
 } // namespace velisto::SystemModel
