@@ -62,12 +62,21 @@ QImage imageFromDump(const QByteArray& dump, QRect place)
 RunningProgram::RunningProgram(const Launch& launch)
 {
     storeSettings(launch);
-    const ScopedVariable onDisplay("QT_QPA_PLATFORM", "xcb");
+    if (launch.wayland)
+        m_compositor.emplace(*launch.wayland);
+    else
+        m_display.emplace();
+    const ScopedVariable onDisplay("QT_QPA_PLATFORM", launch.wayland ? "wayland" : "xcb");
     const ScopedVariable readable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder / "output");
     const HostTime launched = HostClock().now();
     m_process.launch(programPath(), launch.arguments);
+    if (launch.wayland) {
+        awaitShown("Datei");
+        m_startUpTime = HostClock().now() - launched;
+        return;
+    }
     await("the main window", [this] {
         m_window = mainWindow();
         return !m_window.isEmpty();
@@ -91,7 +100,14 @@ void RunningProgram::giveUpOn(const QString& what) const
         for (const ScreenReader::Element& element : m_reader->read())
             report += (element.enabled ? "  shown: " : "  disabled: ") + element.name + '\n';
     }
-    throw std::runtime_error((report + contentsOf(m_folder / "output")).toStdString());
+    throw std::runtime_error((report + output()).toStdString());
+}
+
+const ScreenReader& RunningProgram::reader() const
+{
+    if (!m_reader)
+        m_reader.emplace(m_bus.address());
+    return *m_reader;
 }
 
 void RunningProgram::press(const QString& keys) const
@@ -106,12 +122,10 @@ void RunningProgram::type(const QString& text) const
 
 QRect RunningProgram::awaitShown(const QString& name) const
 {
-    if (!m_reader)
-        m_reader.emplace(m_bus.address());
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
     QRect place;
     await('"' + name + '"', [&] {
-        const QList<ScreenReader::Element> elements = m_reader->read();
+        const QList<ScreenReader::Element> elements = reader().read();
         const auto found = std::ranges::find_if(
             elements, [&](const ScreenReader::Element& element) { return pattern.match(element.name).hasMatch(); });
         const QRect before = std::exchange(place, found != elements.end() && found->enabled ? found->place : QRect());
@@ -124,6 +138,23 @@ void RunningProgram::click(const QString& name) const
 {
     const QPoint middle = awaitShown(name).center();
     runTool("xdotool", {"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
+}
+
+void RunningProgram::act(const QString& name, const QString& window) const
+{
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+    ScreenReader::Element target;
+    await('"' + name + "\" to act on", [&] {
+        const QList<ScreenReader::Element> elements = read();
+        const auto found = std::ranges::find_if(elements, [&](const ScreenReader::Element& element) {
+            const bool inWindow = window.isEmpty() || element.window == window;
+            return element.enabled && inWindow && pattern.match(element.name).hasMatch();
+        });
+        if (found != elements.end())
+            target = *found;
+        return found != elements.end();
+    });
+    reader().act(target);
 }
 
 void RunningProgram::resize(QSize size) const
@@ -164,6 +195,21 @@ QImage RunningProgram::screenshot(const QString& name) const
 {
     const QRect place = awaitShown(name);
     return imageFromDump(runTool("xwd", {"-silent", "-nobdrs", "-id", m_window}), place);
+}
+
+QImage RunningProgram::screenshot() const
+{
+    return m_compositor ? m_compositor->screenshot() : imageFromDump(runTool("xwd", {"-silent", "-root"}), {});
+}
+
+QList<ScreenReader::Element> RunningProgram::read() const
+{
+    return reader().read(true);
+}
+
+QString RunningProgram::output() const
+{
+    return contentsOf(m_folder / "output");
 }
 
 QVariant RunningProgram::setting(const QString& key)

@@ -13,6 +13,9 @@ struct Launch {
     QString project;      ///< The folder that was open last time.
     QVariantMap settings; ///< By their keys in the settings file. The link to OBS is off unless it is named here.
     QStringList arguments;
+    /// A screen of this size on Weston instead of Xvfb. Keys, clicks and titles then cannot be had: a test acts
+    /// through `act` and sees through `screenshot()`.
+    std::optional<QSize> wayland;
 };
 
 /// The built program on a display of its own, used through keyboard and mouse. Servers that it should find are started
@@ -37,6 +40,8 @@ public:
     QRect awaitShown(const QString& name) const;
     /// In the middle of `name`, once it is shown.
     void click(const QString& name) const;
+    /// Presses `name` or chooses it in a menu, closed or not, as a screen reader does. With a `window`, only there.
+    void act(const QString& name, const QString& window = {}) const;
     void resize(QSize size) const;
 
     /// Waits for a file panel, types `path` into it and confirms. Returns when that panel is gone.
@@ -48,6 +53,12 @@ public:
     QString activeTitle() const;
     /// Of `name` in the main window, once it is shown.
     QImage screenshot(const QString& name) const;
+    /// The whole screen.
+    QImage screenshot() const;
+    /// What a screen reader finds now, the hidden included.
+    QList<ScreenReader::Element> read() const;
+    /// What it has printed so far.
+    QString output() const;
 
     /// What the program has stored under `key`.
     static QVariant setting(const QString& key);
@@ -60,8 +71,10 @@ public:
 private:
     void await(const QString& what, const std::function<bool()>& condition) const;
     [[noreturn]] void giveUpOn(const QString& what) const;
+    const ScreenReader& reader() const;
 
-    PrivateDisplay m_display;
+    std::optional<PrivateDisplay> m_display;
+    std::optional<PrivateCompositor> m_compositor;
     PrivateBus m_bus;
     mutable std::optional<ScreenReader> m_reader;
     TestFolder m_folder;

@@ -17,6 +17,7 @@ constexpr uint screenCoordinates = 0;
 struct Node {
     QString program;
     QString path;
+    std::optional<QString> window; ///< The name of the window that it is in; none for a window.
 };
 
 /// The questions about one node. All of a level are asked at once, since a busy program takes a frame to answer.
@@ -58,7 +59,7 @@ QList<Node> childrenIn(QDBusPendingReply<> answer)
         list.beginStructure();
         list >> program >> path;
         list.endStructure();
-        children.append({program, path.path()});
+        children.append({program, path.path(), {}});
     }
     list.endArray();
     return children;
@@ -89,26 +90,38 @@ ScreenReader::~ScreenReader()
     QDBusConnection::disconnectFromBus(m_bus.name());
 }
 
-QList<ScreenReader::Element> ScreenReader::read() const
+QList<ScreenReader::Element> ScreenReader::read(bool hidden) const
 {
     QList<Element> elements;
     for (QList<Node> level = windowsOn(m_bus); !level.isEmpty();) {
-        std::vector<Inquiry> inquiries;
+        std::vector<std::pair<Node, Inquiry>> inquiries;
         for (const Node& node : std::exchange(level, {}))
-            inquiries.push_back(inquire(m_bus, node));
-        for (const Inquiry& inquiry : inquiries) {
+            inquiries.emplace_back(node, inquire(m_bus, node));
+        for (const auto& [node, inquiry] : inquiries) {
             const uint states = inquiry.states.value().value(0);
-            if ((states & showingState) == 0)
+            const bool shown = (states & showingState) != 0;
+            if (!shown && !hidden)
                 continue;
-            const Element element{inquiry.name.value().variant().toString(), inquiry.extents.value(),
-                                  (states & enabledState) != 0};
-            if (!element.name.isEmpty() && !element.place.isEmpty())
+            const QString name = inquiry.name.value().variant().toString();
+            const QString window = node.window.value_or(name);
+            const Element element{
+                name, inquiry.extents.value(), (states & enabledState) != 0, shown, window, node.program, node.path};
+            if (!element.name.isEmpty() && (!element.place.isEmpty() || !shown))
                 elements.append(element);
-            level += childrenIn(inquiry.children);
+            for (Node child : childrenIn(inquiry.children)) {
+                child.window = window;
+                level.append(child);
+            }
         }
     }
-    std::ranges::stable_sort(elements, {}, [](const Element& element) { return element.place.top(); });
+    std::ranges::stable_sort(elements, {},
+                             [](const Element& element) { return std::pair(!element.shown, element.place.top()); });
     return elements;
+}
+
+void ScreenReader::act(const Element& element) const
+{
+    ask(m_bus, {element.program, element.path}, "org.a11y.atspi.Action", "DoAction", {0}).waitForFinished();
 }
 
 bool ScreenReader::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)

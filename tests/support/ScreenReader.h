@@ -12,15 +12,23 @@ class ScreenReader : private QDBusVirtualObject {
 public:
     struct Element {
         QString name;
-        QRect place; ///< On the screen.
+        QRect place; ///< On the screen. On Wayland, in its window.
         bool enabled = false;
+        bool shown = true;
+        QString window;  ///< The name of its window.
+        QString program; ///< Where it lives on the bus.
+        QString path;
     };
 
     explicit ScreenReader(const QString& busAddress);
     ~ScreenReader() override;
 
     /// Whatever is showing and has a name, from top to bottom. Programs only join while the event loop runs.
-    QList<Element> read() const;
+    /// With `hidden`, also what is not shown, such as the entries of a closed menu, after what is.
+    QList<Element> read(bool hidden = false) const;
+
+    /// Presses a button or chooses a menu entry, as a screen reader's user can, with no keyboard or pointer.
+    void act(const Element& element) const;
 
 private:
     QString introspect(const QString&) const override { return {}; }
