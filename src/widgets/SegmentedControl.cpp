@@ -4,6 +4,7 @@
 #include "widgets/Painting.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace velisto {
 namespace {
@@ -52,7 +53,11 @@ SegmentedControl::SegmentedControl(const QString& title, const QList<Choice>& ch
     for (const Choice& choice : choices) {
         auto* segment = new SegmentButton(choice);
         const auto index = static_cast<int>(m_segments.size());
-        connect(segment, &Button::clicked, this, [this, index] { emit chosen(index); });
+        // A screen reader toggles a segment without a click.
+        connect(segment, &Button::toggled, this, [this, index](bool checked) {
+            if (checked && !m_setting)
+                emit chosen(index);
+        });
         layout()->addWidget(segment);
         m_segments.append(segment);
     }
@@ -66,6 +71,7 @@ int SegmentedControl::currentIndex() const
 
 void SegmentedControl::setCurrentIndex(int index)
 {
+    const QScopedValueRollback setting(m_setting, true);
     m_segments.at(index)->setChecked(true);
 }
 

@@ -23,7 +23,7 @@ public:
     void setIconsOnly(bool iconsOnly);
 
 signals:
-    /// By the user.
+    /// By the user, with the pointer, the keyboard or a screen reader.
     void chosen(int index);
 
 protected:
@@ -31,6 +31,7 @@ protected:
 
 private:
     QList<Button*> m_segments;
+    bool m_setting = false; ///< Within `setCurrentIndex`, which the user does not choose.
 };
 
 } // namespace velisto
