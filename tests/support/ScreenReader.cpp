@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 
 #include <algorithm>
+#include <array>
 
 namespace velisto {
 namespace {
@@ -13,6 +14,8 @@ constexpr auto accessible = "org.a11y.atspi.Accessible";
 constexpr uint enabledState = 1U << 8U;
 constexpr uint showingState = 1U << 25U;
 constexpr uint screenCoordinates = 0;
+/// The roles of menus and their entries.
+constexpr std::array<uint, 5> menuRoles{8, 33, 35, 41, 45};
 
 struct Node {
     QString program;
@@ -23,7 +26,9 @@ struct Node {
 /// The questions about one node. All of a level are asked at once, since a busy program takes a frame to answer.
 struct Inquiry {
     QDBusPendingReply<QList<uint>> states;
+    QDBusPendingReply<uint> role;
     QDBusPendingReply<QDBusVariant> name;
+    QDBusPendingReply<QDBusVariant> description;
     QDBusPendingReply<QRect> extents;
     QDBusPendingCall children;
 };
@@ -39,7 +44,9 @@ QDBusPendingCall ask(const QDBusConnection& bus, const Node& node, const QString
 Inquiry inquire(const QDBusConnection& bus, const Node& node)
 {
     return {ask(bus, node, accessible, "GetState"),
+            ask(bus, node, accessible, "GetRole"),
             ask(bus, node, "org.freedesktop.DBus.Properties", "Get", {accessible, "Name"}),
+            ask(bus, node, "org.freedesktop.DBus.Properties", "Get", {accessible, "Description"}),
             ask(bus, node, "org.a11y.atspi.Component", "GetExtents", {screenCoordinates}),
             ask(bus, node, accessible, "GetChildren")};
 }
@@ -100,12 +107,18 @@ QList<ScreenReader::Element> ScreenReader::read(bool hidden) const
         for (const auto& [node, inquiry] : inquiries) {
             const uint states = inquiry.states.value().value(0);
             const bool shown = (states & showingState) != 0;
-            if (!shown && !hidden)
+            if (!shown && !(hidden && std::ranges::count(menuRoles, inquiry.role.value()) > 0))
                 continue;
             const QString name = inquiry.name.value().variant().toString();
             const QString window = node.window.value_or(name);
-            const Element element{
-                name, inquiry.extents.value(), (states & enabledState) != 0, shown, window, node.program, node.path};
+            const Element element{name,
+                                  inquiry.description.value().variant().toString(),
+                                  inquiry.extents.value(),
+                                  (states & enabledState) != 0,
+                                  shown,
+                                  window,
+                                  node.program,
+                                  node.path};
             if (!element.name.isEmpty() && (!element.place.isEmpty() || !shown))
                 elements.append(element);
             for (Node child : childrenIn(inquiry.children)) {

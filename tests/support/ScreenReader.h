@@ -12,6 +12,7 @@ class ScreenReader : private QDBusVirtualObject {
 public:
     struct Element {
         QString name;
+        QString description;
         QRect place; ///< On the screen. On Wayland, in its window.
         bool enabled = false;
         bool shown = true;
@@ -24,7 +25,7 @@ public:
     ~ScreenReader() override;
 
     /// Whatever is showing and has a name, from top to bottom. Programs only join while the event loop runs.
-    /// With `hidden`, also what is not shown, such as the entries of a closed menu, after what is.
+    /// With `hidden`, also the entries of closed menus, after what is shown.
     QList<Element> read(bool hidden = false) const;
 
     /// Presses a button or chooses a menu entry, as a screen reader's user can, with no keyboard or pointer.
