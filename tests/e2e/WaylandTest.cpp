@@ -7,11 +7,8 @@ namespace {
 
 using testing::Field;
 
-/// A Wayland desktop and an X11 one, of the same size.
-class OnBothDesktops : public testing::TestWithParam<bool> {
-public:
-    static std::optional<QSize> wayland(QSize screen) { return GetParam() ? std::optional(screen) : std::nullopt; }
-};
+/// A Wayland desktop and an X11 one.
+class OnBothDesktops : public testing::TestWithParam<bool> {};
 
 INSTANTIATE_TEST_SUITE_P(, OnBothDesktops, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Wayland" : "X11"; });
@@ -30,7 +27,7 @@ TEST_P(OnBothDesktops, FloatingAndOpacityAreOutOfReachWithTheReasonOnlyOnWayland
 {
     const bool onWayland = GetParam();
     RunningProgram program(
-        {.settings = {{"floatOnTop", true}, {"windowOpacity", 0.5}}, .wayland = wayland({1280, 720})});
+        {.settings = {{"floatOnTop", true}, {"windowOpacity", 0.5}}, .wayland = GetParam(), .screen = {1280, 720}});
     program.act("Einstellungen …");
     program.act("Bühne", "Einstellungen");
     program.awaitShown("Schriftgröße");
@@ -61,6 +58,84 @@ TEST_P(OnBothDesktops, FloatingAndOpacityAreOutOfReachWithTheReasonOnlyOnWayland
     EXPECT_FALSE(program.output().contains("opacity")) << program.output();
     EXPECT_EQ(RunningProgram::setting("floatOnTop").toBool(), true);
     EXPECT_EQ(RunningProgram::setting("windowOpacity").toDouble(), 0.5);
+}
+
+/// Where `shot` differs from `before`.
+QRect changedPart(const QImage& before, const QImage& shot)
+{
+    QRect part;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* old = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* now = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if (old[x] != now[x])
+                part |= QRect(x, y, 1, 1);
+        }
+    }
+    return part;
+}
+
+/// The screen once it has come to rest.
+QImage steadyScreen(const RunningProgram& program)
+{
+    QImage shot = program.screenshot();
+    EXPECT_TRUE(waitUntil([&] { return std::exchange(shot, program.screenshot()) == shot; }));
+    return shot;
+}
+
+using Desktop = std::tuple<bool, QSize>;
+
+class SettingsOnTheScreen : public testing::TestWithParam<Desktop> {};
+
+std::string nameOf(const testing::TestParamInfo<Desktop>& info)
+{
+    return QString("%1%2")
+        .arg(std::get<0>(info.param) ? "Wayland" : "X11")
+        .arg(std::get<1>(info.param).height())
+        .toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(, SettingsOnTheScreen,
+                         testing::Combine(testing::Values(true, false),
+                                          testing::Values(QSize(1600, 1000), QSize(1280, 720))),
+                         nameOf);
+
+TEST_P(SettingsOnTheScreen, EveryTabIsWhollyOnTheScreenAndAsHighAsItsContentWhereThereIsRoom)
+{
+    const auto& [wayland, screen] = GetParam();
+    const RunningProgram program({.wayland = wayland, .screen = screen});
+    const QImage desktop = wayland ? steadyScreen(program) : QImage();
+    program.act("Einstellungen …");
+
+    QMap<QString, int> heights;
+    for (const auto& [tab, control] : {std::pair{"Aufnahme", "Mikrofon"},
+                                       {"Allgemein", "Projekt"},
+                                       {"KI", "Adresse"},
+                                       {"Bühne", "Schriftgröße"},
+                                       {"OBS", "Port"},
+                                       {"Aufnahme", "Mikrofon"}}) {
+        program.act(tab, "Einstellungen");
+        program.awaitShown(control);
+        // Once the window has come to rest.
+        QRect inside;
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<ScreenReader::Element> frames = named(program.read(), "Einstellungen", "Einstellungen");
+            return !frames.isEmpty() && std::exchange(inside, frames.first().place) == frames.first().place;
+        }));
+        if (wayland) {
+            // Where it is shows only on the screen. Without its title bar, or cut off at the edge, it would be lower
+            // than its inside.
+            const QRect window = changedPart(desktop, steadyScreen(program));
+            EXPECT_GT(window.height(), inside.height()) << tab;
+            EXPECT_LT(window.bottom(), screen.height() - 1) << tab;
+        } else {
+            EXPECT_GT(inside.top(), 0) << tab;
+            EXPECT_LT(inside.bottom(), screen.height()) << tab;
+        }
+        heights[tab] = inside.height();
+    }
+    EXPECT_LT(heights["Allgemein"], heights["KI"]);
+    EXPECT_LT(heights["OBS"], heights["Aufnahme"]);
 }
 
 } // namespace

@@ -63,9 +63,9 @@ RunningProgram::RunningProgram(const Launch& launch)
 {
     storeSettings(launch);
     if (launch.wayland)
-        m_compositor.emplace(*launch.wayland);
+        m_compositor.emplace(launch.screen);
     else
-        m_display.emplace();
+        m_display.emplace(launch.screen);
     const ScopedVariable onDisplay("QT_QPA_PLATFORM", launch.wayland ? "wayland" : "xcb");
     const ScopedVariable readable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     m_process.setProcessChannelMode(QProcess::MergedChannels);

@@ -13,9 +13,10 @@ struct Launch {
     QString project;      ///< The folder that was open last time.
     QVariantMap settings; ///< By their keys in the settings file. The link to OBS is off unless it is named here.
     QStringList arguments;
-    /// A screen of this size on Weston instead of Xvfb. Keys, clicks and titles then cannot be had: a test acts
-    /// through `act` and sees through `screenshot()`.
-    std::optional<QSize> wayland;
+    /// On Weston instead of Xvfb. Keys, clicks and titles then cannot be had: a test acts through `act` and sees
+    /// through `screenshot()`.
+    bool wayland = false;
+    QSize screen{1920, 1200};
 };
 
 /// The built program on a display of its own, used through keyboard and mouse. Servers that it should find are started

@@ -62,6 +62,11 @@ bool windowsCanBeTranslucent()
     return windowsCanFloat();
 }
 
+bool windowsCanBeMoved()
+{
+    return windowsCanFloat();
+}
+
 void setFloating(QWindow& window, bool floating)
 {
     if (!window.isVisible() || window.flags().testFlag(Qt::WindowStaysOnTopHint) == floating)
