@@ -66,6 +66,8 @@ RunningProgram::RunningProgram(const Launch& launch)
         m_compositor.emplace(launch.screen);
     else
         m_display.emplace(launch.screen);
+    if (launch.beforeStart)
+        launch.beforeStart();
     const ScopedVariable onDisplay("QT_QPA_PLATFORM", launch.wayland ? "wayland" : "xcb");
     const ScopedVariable readable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     m_process.setProcessChannelMode(QProcess::MergedChannels);

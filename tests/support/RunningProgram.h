@@ -17,6 +17,8 @@ struct Launch {
     /// through `screenshot()`.
     bool wayland = false;
     QSize screen{1920, 1200};
+    /// Runs when the screen is there, before the program starts: for what another program holds first.
+    std::function<void()> beforeStart;
 };
 
 /// The built program on a display of its own, used through keyboard and mouse. Servers that it should find are started
