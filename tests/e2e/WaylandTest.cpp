@@ -1,3 +1,5 @@
+#include "model/PrompterModel.h"
+#include "platform/desktop/HotKeys.h"
 #include "support/RunningProgram.h"
 
 #include <QRegularExpression>
@@ -32,12 +34,16 @@ TEST_P(OnBothDesktops, FloatingAndOpacityAreOutOfReachWithTheReasonOnlyOnWayland
     program.act("Bühne", "Einstellungen");
     program.awaitShown("Schriftgröße");
 
-    // The last row of the tab, and the last entry of the menu, which may come a moment later.
+    // The rows of the tab and the entries of the menu, which a screen reader may meet a moment later.
     QList<ScreenReader::Element> elements;
     ASSERT_TRUE(waitUntil([&] {
         elements = program.read();
-        return !named(elements, "Bei Bildschirmaufnahme*ausblenden", "Einstellungen").isEmpty()
-               && !named(elements, "Bei Bildschirmaufnahme*ausblenden", "Velisto").isEmpty();
+        bool complete = true;
+        for (const QString name : {"Schwebend über allen Fenstern", "Deckkraft", "Bei Bildschirmaufnahme*ausblenden"}) {
+            for (const QString window : {"Einstellungen", "Velisto"})
+                complete = complete && !named(elements, name, window).isEmpty();
+        }
+        return complete;
     }));
     for (const QString name : {"Schwebend über allen Fenstern", "Deckkraft"}) {
         for (const QString window : {"Einstellungen", "Velisto"}) {
@@ -58,6 +64,48 @@ TEST_P(OnBothDesktops, FloatingAndOpacityAreOutOfReachWithTheReasonOnlyOnWayland
     EXPECT_FALSE(program.output().contains("opacity")) << program.output();
     EXPECT_EQ(RunningProgram::setting("floatOnTop").toBool(), true);
     EXPECT_EQ(RunningProgram::setting("windowOpacity").toDouble(), 0.5);
+}
+
+TEST_P(OnBothDesktops, HotKeysThatCannotBeHeldAreExplainedOnceAndTheListStays)
+{
+    const bool onWayland = GetParam();
+    // On X11 another program holds them all first; a Wayland desktop without the portal holds none for anyone.
+    std::optional<HotKeys> theirs;
+    const auto takeAll = [&] {
+        QList<HotKey> all;
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_R, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                                  Qt::Key_B, Qt::Key_A, Qt::Key_Backspace})
+            all.append({"", "", key, [] {}});
+        theirs.emplace(all);
+    };
+    const RunningProgram program({.wayland = onWayland, .beforeStart = onWayland ? std::function<void()>() : takeAll});
+    const QString why = onWayland ? PrompterModel::hotKeysOnlyInFront : PrompterModel::hotKeysTaken;
+    program.awaitShown(QRegularExpression::escape(why));
+
+    program.act("Einstellungen …");
+    program.act("Allgemein", "Einstellungen");
+    const QStringList rows{"Start oder Pause",        "Auf Anfang",
+                           "5 s zurück oder vor",     "Schrift größer oder kleiner",
+                           "Zeitleiste aus oder ein", "Tonaufnahme an oder aus"};
+    QStringList texts;
+    // A screen reader may meet the rows of the tab a moment after the tab.
+    EXPECT_TRUE(waitUntil([&] {
+        texts.clear();
+        for (const ScreenReader::Element& element : named(program.read(), "*", "Einstellungen"))
+            texts.append(element.name);
+        return std::ranges::all_of(rows, [&](const QString& row) { return texts.contains(row); });
+    })) << texts.join('\n');
+    EXPECT_EQ(texts.count(why), 1) << texts.join('\n');
+}
+
+TEST(OnTheDesktopWithItsKeys, NothingSaysTheyAreMissing)
+{
+    const RunningProgram program;
+    program.act("Einstellungen …");
+    program.awaitShown("Tonaufnahme an oder aus");
+    const QList<ScreenReader::Element> elements = program.read();
+    EXPECT_TRUE(std::ranges::none_of(
+        elements, [](const ScreenReader::Element& element) { return element.name.contains("Kürzel mit Strg+Alt"); }));
 }
 
 /// Where `shot` differs from `before`.
