@@ -83,7 +83,10 @@ TEST_P(OnBothDesktops, HotKeysThatCannotBeHeldAreExplainedOnceAndTheListStays)
     program.awaitShown(QRegularExpression::escape(why));
 
     program.act("Einstellungen …");
+    program.act("Bühne", "Einstellungen");
+    program.awaitShown("Schriftgröße");
     program.act("Allgemein", "Einstellungen");
+    program.awaitShown("Projekt");
     const QStringList rows{"Start oder Pause",        "Auf Anfang",
                            "5 s zurück oder vor",     "Schrift größer oder kleiner",
                            "Zeitleiste aus oder ein", "Tonaufnahme an oder aus"};
