@@ -63,7 +63,7 @@ RunningProgram::RunningProgram(const Launch& launch)
 {
     storeSettings(launch);
     if (launch.wayland)
-        m_compositor.emplace(launch.screen);
+        m_compositor.emplace(launch.screen, launch.keyboard);
     else
         m_display.emplace(launch.screen);
     if (launch.beforeStart)

@@ -13,9 +13,10 @@ struct Launch {
     QString project;      ///< The folder that was open last time.
     QVariantMap settings; ///< By their keys in the settings file. The link to OBS is off unless it is named here.
     QStringList arguments;
-    /// On Weston instead of Xvfb. Keys, clicks and titles then cannot be had: a test acts through `act` and sees
-    /// through `screenshot()`.
+    /// On Weston instead of Xvfb. Clicks and titles then cannot be had, nor keys unless `keyboard`: a test acts
+    /// through `act` and sees through `screenshot()`.
     bool wayland = false;
+    bool keyboard = false;
     QSize screen{1920, 1200};
     /// Runs when the screen is there, before the program starts: for what another program holds first.
     std::function<void()> beforeStart;
@@ -35,7 +36,8 @@ public:
     /// From the start of the process until the main window was on the screen.
     Seconds startUpTime() const { return m_startUpTime; }
 
-    /// Keys as xdotool names them: "space", "ctrl+shift+n". They go to the active window.
+    /// Keys as xdotool names them: "space", "ctrl+shift+n". They go to the active window, on Wayland only with a
+    /// keyboard.
     void press(const QString& keys) const;
     void type(const QString& text) const;
 

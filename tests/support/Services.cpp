@@ -90,8 +90,10 @@ PrivateDisplay::PrivateDisplay(QSize size)
     }
 }
 
-PrivateCompositor::PrivateCompositor(QSize size)
+PrivateCompositor::PrivateCompositor(QSize size, bool keyboard)
 {
+    if (keyboard)
+        m_host.emplace(size);
     // No panel, no lock screen and no keyboard on the screen: only the programs' own windows.
     const QString configuration =
         m_folder.write("weston.ini", "[core]\nidle-time=0\n[shell]\npanel-position=none\n"
@@ -103,9 +105,10 @@ PrivateCompositor::PrivateCompositor(QSize size)
     m_server.setStandardOutputFile(QProcess::nullDevice());
     m_server.setStandardErrorFile(QProcess::nullDevice());
     // The screenshooter needs --debug.
-    m_server.launch("weston", {"--backend=headless-backend.so", "--use-pixman", "--socket=wayland", "--debug",
-                               "--config=" + configuration, "--width=" + QString::number(size.width()),
-                               "--height=" + QString::number(size.height())});
+    const QString backend = keyboard ? "x11-backend.so" : "headless-backend.so";
+    m_server.launch("weston",
+                    {"--backend=" + backend, "--use-pixman", "--socket=wayland", "--debug", "--config=" + configuration,
+                     "--width=" + QString::number(size.width()), "--height=" + QString::number(size.height())});
     m_display.emplace("WAYLAND_DISPLAY", (m_folder / "wayland").toUtf8());
     // Ready when the shell has painted the desktop.
     awaitReady("weston", [this] {
