@@ -78,9 +78,17 @@ TEST_P(OnBothDesktops, HotKeysThatCannotBeHeldAreExplainedOnceAndTheListStays)
             all.append({"", "", key, [] {}});
         theirs.emplace(all);
     };
-    const RunningProgram program({.wayland = onWayland, .beforeStart = onWayland ? std::function<void()>() : takeAll});
+    const RunningProgram program({.settings = {{"fontSize", 44}},
+                                  .wayland = onWayland,
+                                  .keyboard = true,
+                                  .beforeStart = onWayland ? std::function<void()>() : takeAll});
     const QString why = onWayland ? PrompterModel::hotKeysOnlyInFront : PrompterModel::hotKeysTaken;
     program.awaitShown(QRegularExpression::escape(why));
+    if (onWayland) {
+        // The main window is in front.
+        program.press("ctrl+alt+Up");
+        EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("fontSize").toInt() == 48; }));
+    }
 
     program.act("Einstellungen …");
     program.act("Bühne", "Einstellungen");
