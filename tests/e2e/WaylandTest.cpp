@@ -60,7 +60,7 @@ TEST_P(OnBothDesktops, FloatingAndOpacityAreOutOfReachWithTheReasonOnlyOnWayland
         EXPECT_EQ(help.join('\n').contains(reason), onWayland) << reason;
 
     program.act("Beenden");
-    EXPECT_EQ(program.awaitExit(), 0);
+    EXPECT_EQ(program.awaitExit(), 0) << program.output();
     EXPECT_FALSE(program.output().contains("opacity")) << program.output();
     EXPECT_EQ(RunningProgram::setting("floatOnTop").toBool(), true);
     EXPECT_EQ(RunningProgram::setting("windowOpacity").toDouble(), 0.5);

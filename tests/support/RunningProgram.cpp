@@ -70,6 +70,10 @@ RunningProgram::RunningProgram(const Launch& launch)
         launch.beforeStart();
     const ScopedVariable onDisplay("QT_QPA_PLATFORM", launch.wayland ? "wayland" : "xcb");
     const ScopedVariable readable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // Qt's Wayland plugin leaves a few of libwayland's objects at exit, which the leak checker would count as ours.
+    std::optional<ScopedVariable> leaks;
+    if (launch.wayland)
+        leaks.emplace("ASAN_OPTIONS", "detect_leaks=0");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder / "output");
     const HostTime launched = HostClock().now();
