@@ -2,6 +2,9 @@
 
 #include "model/PrompterModel.h"
 
+#include <QAction>
+#include <QWidget>
+
 namespace velisto {
 
 QList<HotKey> prompterHotKeys(PrompterModel& model)
@@ -17,6 +20,18 @@ QList<HotKey> prompterHotKeys(PrompterModel& model)
         {"record", "Aufnahme starten und beenden", Qt::Key_A, [&model] { model.toggleRecording(); }},
         {"repeat", "Abschnitt wiederholen", Qt::Key_Backspace, [&model] { model.repeatSection(); }},
     };
+}
+
+void actWhileInFront(QWidget& window, const QList<HotKey>& keys)
+{
+    for (const HotKey& key : keys) {
+        auto* action = new QAction(&window);
+        action->setShortcut(Qt::CTRL | Qt::ALT | key.key);
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        action->setAutoRepeat(false); // As a hot key: holding Ctrl+Alt+A must not start and stop a recording.
+        QObject::connect(action, &QAction::triggered, &window, key.action);
+        window.addAction(action);
+    }
 }
 
 } // namespace velisto

@@ -48,7 +48,13 @@ int VelistoApp::run()
     m_prompter.show();
     if (Snapshot::folder())
         return Snapshot::run(m_model, m_prompter, [this]() -> QWidget& { return openSettings(); });
-    const HotKeys hotKeys(prompterHotKeys(m_model));
+    const QList<HotKey> keys = prompterHotKeys(m_model);
+    const HotKeys hotKeys(keys, [this, keys](HotKeysMissing why) {
+        const bool reachUs = why == HotKeysMissing::desktop;
+        m_model.hotKeysMissing = reachUs ? PrompterModel::hotKeysOnlyInFront : PrompterModel::hotKeysTaken;
+        if (reachUs)
+            actWhileInFront(m_prompter, keys);
+    });
     m_model.autoConnect();
     return QApplication::exec();
 }

@@ -18,6 +18,12 @@ inline constexpr std::array opacities{1.0, 0.9, 0.8, 0.7, 0.6, 0.5};
 inline constexpr auto whyNotHiddenFromCapture =
     "Unter X11 und Wayland kann ein Programm sein Fenster nicht vor Bildschirmaufnahmen verbergen.";
 
+/// The help texts of the controls for `floating` and `opacity` where the desktop lets a program do neither.
+inline constexpr auto whyNotFloating =
+    "Unter Wayland kann ein Programm sein Fenster nicht selbst über allen anderen halten.";
+inline constexpr auto whyNotTranslucent =
+    "Unter Wayland kann ein Programm die Deckkraft seines Fensters nicht selbst ändern.";
+
 /// The entry of `opacities` that stands for a stored value; of two that are equally near, the larger.
 double nearestOpacity(double opacity);
 

@@ -82,6 +82,13 @@ public:
     Property<QString> message{this}; ///< The one-line notice or error; empty hides it.
     Property<bool> showBar{this, true};
     Property<bool> typing{this}; ///< A text field has the keyboard, so plain keys are not commands.
+    /// Why the program holds none of the Ctrl+Alt keys, and what follows; empty while it holds them. Set once, which
+    /// the notice line then tells.
+    Property<QString> hotKeysMissing{this, {}, [this] { recorder.show(hotKeysMissing()); }};
+    static constexpr auto hotKeysOnlyInFront = "Dieser Desktop lässt keine systemweiten Kürzel zu. Die Kürzel mit "
+                                               "Strg+Alt wirken nur, solange das Fenster von Velisto vorne ist.";
+    static constexpr auto hotKeysTaken = "Ein anderes Programm belegt schon alle Kürzel mit Strg+Alt, etwa ein zweites "
+                                         "Velisto. Solange es läuft, erreichen sie Velisto nicht.";
 
     QString windowTitle() const;
     bool hasContent() const;

@@ -144,8 +144,9 @@ void PrompterView::refreshInspector()
 void PrompterView::refreshWindow()
 {
     setPlainWindowTitle(this, m_model.windowTitle());
-    setWindowOpacity(m_model.busy() ? 1 : clamped(m_model.opacity(), faintest, 1));
-    if (windowHandle())
+    if (windowsCanBeTranslucent())
+        setWindowOpacity(m_model.busy() ? 1 : clamped(m_model.opacity(), faintest, 1));
+    if (windowHandle() && windowsCanFloat())
         setFloating(*windowHandle(), m_model.floating());
 }
 

@@ -41,6 +41,7 @@ GeneralSettings::GeneralSettings(PrompterModel& model)
     }
 
     observe({&model}, this, [=, &model] {
+        keys->setFooter(model.hotKeysMissing());
         project->showPath(model.projectFolder().isEmpty() ? "Keins geöffnet" : model.projectFolder());
         script->setText(model.fileURL().isEmpty() ? "Keiner geladen" : fileNameOf(model.fileURL()));
         choose->setEnabled(!model.busy());

@@ -1,6 +1,7 @@
 #include "settings/SettingsView.h"
 
 #include "model/PrompterModel.h"
+#include "platform/desktop/WindowHints.h"
 #include "settings/AISettingsView.h"
 #include "settings/GeneralSettings.h"
 #include "settings/OBSSettings.h"
@@ -11,9 +12,11 @@
 #include "widgets/Shapes.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace velisto {
 
@@ -21,6 +24,16 @@ namespace {
 
 constexpr int windowWidth = 500;
 constexpr int highestTab = 640;
+constexpr int lowestTab = 240;
+/// Until the desktop has framed the window.
+constexpr int commonTitleBar = 40;
+/// For the bars of a desktop that Qt does not know of.
+constexpr int commonPanels = 48;
+
+int contentHeight(const QScrollArea* tab)
+{
+    return tab->widget()->layout()->totalHeightForWidth(windowWidth);
+}
 
 } // namespace
 
@@ -41,8 +54,8 @@ SettingsView::SettingsView(PrompterModel& model, QWidget* parent)
                                                           {"Aufnahme", Icon::microphone},
                                                           {"OBS", Icon::camera},
                                                           {"KI", Icon::sparkles}});
-    auto* header = new Surface(padded(row({bound(tabBar, model.settingsTab)}), Space::m), Palette::bar);
-    QBoxLayout* page = column({header, new Hairline}, 0);
+    m_header = new Surface(padded(row({bound(tabBar, model.settingsTab)}), Space::m), Palette::bar);
+    QBoxLayout* page = column({m_header, new Hairline}, 0);
     page->setSizeConstraint(QLayout::SetFixedSize);
     setLayout(page);
 
@@ -63,22 +76,68 @@ void SettingsView::refresh()
         if (tab != shown)
             tab->hide();
     }
-    shown->setFixedSize(windowWidth, std::min(highestTab, shown->widget()->layout()->totalHeightForWidth(windowWidth)));
+    int height = contentHeight(shown);
+    if (!windowsCanBeMoved() && !m_placedHeight)
+        height = contentHeight(*std::ranges::max_element(m_tabs, {}, contentHeight));
+    shown->setFixedSize(windowWidth, std::min({height, highestTab, room(), m_placedHeight.value_or(highestTab)}));
     shown->show();
+}
+
+int SettingsView::room() const
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return highestTab;
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int frame = margins.top() > 0 ? margins.top() + margins.bottom() : commonTitleBar;
+    const int panels = windowsCanBeMoved() ? 0 : commonPanels;
+    const int tabBar = m_header->sizeHint().height() + 1;
+    return std::max(lowestTab, screen->availableGeometry().height() - frame - panels - tabBar);
+}
+
+void SettingsView::keepOnScreen()
+{
+    if (!isVisible() || !windowsCanBeMoved() || !screen())
+        return;
+    const QRect screen = this->screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > screen.bottom())
+        move(frame.left(), std::max(screen.top(), screen.bottom() + 1 - frame.height()));
 }
 
 bool SettingsView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest)
         refresh();
+    // After its first picture the desktop has placed the window, as high as it is now.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_placedHeight
+        && windowHandle()->isExposed()) {
+        m_placedHeight = m_tabs[static_cast<qsizetype>(m_model.settingsTab())]->height();
+        QMetaObject::invokeMethod(this, &SettingsView::refresh, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void SettingsView::showEvent(QShowEvent* event)
 {
+    if (event->spontaneous())
+        return;
     // The window takes the keyboard itself, so that it never opens with a field being edited.
-    if (!event->spontaneous())
-        setFocus();
+    setFocus();
+    if (!windowsCanBeMoved()) {
+        // Shown again, it is placed anew.
+        m_placedHeight.reset();
+        windowHandle()->installEventFilter(this);
+        refresh();
+        layout()->activate(); // Before the window appears, which follows this event.
+    }
+}
+
+void SettingsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Only as it grows: where the user moves it is theirs.
+    keepOnScreen();
 }
 
 } // namespace velisto

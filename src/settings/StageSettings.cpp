@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "model/DisplayChoices.h"
 #include "model/PrompterModel.h"
+#include "platform/desktop/WindowHints.h"
 #include "widgets/Bindings.h"
 #include "widgets/PlainText.h"
 #include "widgets/Toggle.h"
@@ -12,6 +13,14 @@ namespace velisto {
 namespace {
 
 using namespace DisplayChoices;
+
+/// Shown as it is, but out of reach, with the reason.
+void disableWithReason(QWidget* row, QWidget* control, const QString& reason)
+{
+    row->setEnabled(false);
+    setHelp(row, reason);
+    setHelp(control, reason);
+}
 
 Picker* percentPicker(const QString& title, std::span<const double> shares)
 {
@@ -38,13 +47,15 @@ StageSettings::StageSettings(PrompterModel& model)
     Picker* opacity = percentPicker("Deckkraft", opacities);
     connect(opacity, &Picker::chosen, this, [&model](const QVariant& share) { model.opacity = share.toDouble(); });
     FormSection* window = addSection("Fenster");
-    window->addControl(bound(new Toggle("Schwebend über allen Fenstern"), model.floating));
-    window->addControl(opacity);
+    Toggle* floating = bound(new Toggle("Schwebend über allen Fenstern"), model.floating);
+    QWidget* floatingRow = window->addControl(floating);
+    if (!windowsCanFloat())
+        disableWithReason(floatingRow, floating, whyNotFloating);
+    QWidget* opacityRow = window->addControl(opacity);
+    if (!windowsCanBeTranslucent())
+        disableWithReason(opacityRow, opacity, whyNotTranslucent);
     Toggle* hidden = bound(new Toggle("Bei Bildschirmaufnahmen ausblenden"), model.hideFromCapture);
-    QWidget* hiddenRow = window->addControl(hidden);
-    hiddenRow->setEnabled(false);
-    setHelp(hiddenRow, whyNotHiddenFromCapture);
-    setHelp(hidden, whyNotHiddenFromCapture);
+    disableWithReason(window->addControl(hidden), hidden, whyNotHiddenFromCapture);
 
     observe({&model}, this, [=, &model] {
         points->setText(QString::number(saturated<int>(model.fontSize())) + " pt");

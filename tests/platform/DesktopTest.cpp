@@ -31,6 +31,10 @@ public:
     }
     ~StandInDesktop() override { m_bus.unregisterObject("/org/freedesktop"); }
 
+    /// A method that it answers as a desktop does that cannot or will not: a session with an error, a request with a
+    /// refusal.
+    QString fails;
+
     QDBusMessage awaitCall(const QString& method)
     {
         EXPECT_TRUE(waitUntil([&] { return m_calls.contains(method); })) << method;
@@ -57,13 +61,19 @@ private:
     void answer(const QDBusMessage& call)
     {
         m_calls[call.member()] = call;
+        const QString token =
+            qdbus_cast<QVariantMap>(call.arguments().value(call.arguments().size() - 1))["handle_token"].toString();
+        const QString request = portalPath + "/request/" + call.service().mid(1).replace('.', '_') + '/' + token;
+        if (call.member() == fails && call.member().startsWith("Create")) {
+            m_bus.send(call.createErrorReply(QDBusError::UnknownMethod, "No such interface"));
+            return;
+        }
         const QDBusVariant dark(QVariant::fromValue(QDBusVariant(1U)));
         m_bus.send(call.member() == "Read" ? call.createReply(QVariant::fromValue(dark)) : call.createReply());
-        if (call.member().startsWith("Create")) {
-            const QString token = qdbus_cast<QVariantMap>(call.arguments().last())["handle_token"].toString();
-            send("Request", "Response", {0U, QVariantMap{{"session_handle", session.path()}}},
-                 portalPath + "/request/" + call.service().mid(1).replace('.', '_') + '/' + token);
-        }
+        if (call.member().startsWith("Create"))
+            send("Request", "Response", {0U, QVariantMap{{"session_handle", session.path()}}}, request);
+        else if (call.member() == fails)
+            send("Request", "Response", {2U, QVariantMap()}, request);
     }
 
     QDBusConnection m_bus;
@@ -126,7 +136,7 @@ TEST_F(Desktop, HotKeysOnWaylandAreBoundThroughThePortal)
 {
     const ScopedVariable wayland("WAYLAND_DISPLAY", "wayland-0");
     QStringList presses;
-    const HotKeys hotKeys(keysThatNote(presses));
+    const HotKeys hotKeys(keysThatNote(presses), [](HotKeysMissing) { ADD_FAILURE() << "reported as missing"; });
 
     const QDBusMessage bind = desktop.awaitCall("BindShortcuts");
     ASSERT_EQ(bind.signature(), "oa(sa{sv})sa{sv}");
@@ -145,6 +155,20 @@ TEST_F(Desktop, HotKeysOnWaylandAreBoundThroughThePortal)
     activate(session, "back");
     ASSERT_TRUE(waitUntil([&] { return presses.contains("back"); }));
     EXPECT_THAT(presses, ElementsAre("record", "back"));
+}
+
+TEST_F(Desktop, HotKeysAreReportedOnceWhenThePortalCannotOrWillNotHoldThem)
+{
+    const ScopedVariable wayland("WAYLAND_DISPLAY", "wayland-0");
+    for (const QString failing : {"CreateSession", "BindShortcuts"}) {
+        desktop.fails = failing;
+        QStringList presses;
+        QList<HotKeysMissing> reports;
+        const HotKeys hotKeys(keysThatNote(presses), [&](HotKeysMissing why) { reports.append(why); });
+        ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); })) << failing;
+        settle();
+        EXPECT_THAT(reports, ElementsAre(HotKeysMissing::desktop)) << failing;
+    }
 }
 
 TEST(HotKeysOnX11, RunOncePerPressWhileAnotherProgramHasTheKeyboard)
@@ -171,13 +195,19 @@ TEST(HotKeysOnX11, ACombinationThatIsTakenIsSkipped)
     const PrivateDisplay display({640, 480});
     QStringList theirs;
     QStringList ours;
+    QStringList reports;
     const HotKeys first(keysThatNote(theirs).first(1));
-    const HotKeys second(keysThatNote(ours));
+    const HotKeys second(keysThatNote(ours), [&](HotKeysMissing) { reports.append("second"); });
+    // All that it asks for is taken.
+    const HotKeys third(keysThatNote(ours).first(1), [&](HotKeysMissing why) {
+        reports.append(why == HotKeysMissing::taken ? "third, taken" : "third");
+    });
 
     runTool("xdotool", {"key", "ctrl+alt+space", "ctrl+alt+a"});
 
-    ASSERT_TRUE(waitUntil([&] { return !theirs.isEmpty() && !ours.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !theirs.isEmpty() && !ours.isEmpty() && !reports.isEmpty(); }));
     EXPECT_THAT(ours, ElementsAre("record"));
+    EXPECT_THAT(reports, ElementsAre("third, taken"));
 }
 
 } // namespace

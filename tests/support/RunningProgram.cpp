@@ -62,12 +62,27 @@ QImage imageFromDump(const QByteArray& dump, QRect place)
 RunningProgram::RunningProgram(const Launch& launch)
 {
     storeSettings(launch);
-    const ScopedVariable onDisplay("QT_QPA_PLATFORM", "xcb");
+    if (launch.wayland)
+        m_compositor.emplace(launch.screen, launch.keyboard);
+    else
+        m_display.emplace(launch.screen);
+    if (launch.beforeStart)
+        launch.beforeStart();
+    const ScopedVariable onDisplay("QT_QPA_PLATFORM", launch.wayland ? "wayland" : "xcb");
     const ScopedVariable readable("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // Qt's Wayland plugin leaves a few of libwayland's objects at exit, which the leak checker would count as ours.
+    std::optional<ScopedVariable> leaks;
+    if (launch.wayland)
+        leaks.emplace("ASAN_OPTIONS", "detect_leaks=0");
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder / "output");
     const HostTime launched = HostClock().now();
     m_process.launch(programPath(), launch.arguments);
+    if (launch.wayland) {
+        awaitShown("Datei");
+        m_startUpTime = HostClock().now() - launched;
+        return;
+    }
     await("the main window", [this] {
         m_window = mainWindow();
         return !m_window.isEmpty();
@@ -91,7 +106,14 @@ void RunningProgram::giveUpOn(const QString& what) const
         for (const ScreenReader::Element& element : m_reader->read())
             report += (element.enabled ? "  shown: " : "  disabled: ") + element.name + '\n';
     }
-    throw std::runtime_error((report + contentsOf(m_folder / "output")).toStdString());
+    throw std::runtime_error((report + output()).toStdString());
+}
+
+const ScreenReader& RunningProgram::reader() const
+{
+    if (!m_reader)
+        m_reader.emplace(m_bus.address());
+    return *m_reader;
 }
 
 void RunningProgram::press(const QString& keys) const
@@ -106,15 +128,13 @@ void RunningProgram::type(const QString& text) const
 
 QList<ScreenReader::Element> RunningProgram::findAll(const QString& name) const
 {
-    if (!m_reader)
-        m_reader.emplace(m_bus.address());
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
     const auto fits = [&](const ScreenReader::Element& element) {
         return !element.isTitle
                && (pattern.match(element.name).hasMatch()
                    || (!element.title.isEmpty() && pattern.match(element.title).hasMatch()));
     };
-    QList<ScreenReader::Element> elements = m_reader->read();
+    QList<ScreenReader::Element> elements = reader().read();
     elements.removeIf([&](const ScreenReader::Element& element) { return !fits(element); });
     return elements;
 }
@@ -153,15 +173,32 @@ void RunningProgram::act(const QString& name, const QString& action) const
     // A menu of the same name may stand above a control.
     await('"' + name + "\" to " + action, [&] {
         return std::ranges::any_of(findAll(name), [&](const ScreenReader::Element& element) {
-            return element.enabled && m_reader->act(element, action);
+            return element.enabled && reader().act(element, action);
         });
     });
 }
 
 void RunningProgram::setValue(const QString& name, double value) const
 {
-    if (!m_reader->setValue(awaitElement(name), value))
+    if (!reader().setValue(awaitElement(name), value))
         giveUpOn('"' + name + "\" to take " + QString::number(value));
+}
+
+void RunningProgram::choose(const QString& name, const QString& window) const
+{
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+    ScreenReader::Element target;
+    await('"' + name + "\" to act on", [&] {
+        const QList<ScreenReader::Element> elements = read();
+        const auto found = std::ranges::find_if(elements, [&](const ScreenReader::Element& element) {
+            const bool inWindow = window.isEmpty() || element.window == window;
+            return element.enabled && inWindow && pattern.match(element.name).hasMatch();
+        });
+        if (found != elements.end())
+            target = *found;
+        return found != elements.end();
+    });
+    reader().act(target);
 }
 
 void RunningProgram::resize(QSize size) const
@@ -202,6 +239,21 @@ QImage RunningProgram::screenshot(const QString& name) const
 {
     const QRect place = awaitShown(name);
     return imageFromDump(runTool("xwd", {"-silent", "-nobdrs", "-id", m_window}), place);
+}
+
+QImage RunningProgram::screenshot() const
+{
+    return m_compositor ? m_compositor->screenshot() : imageFromDump(runTool("xwd", {"-silent", "-root"}), {});
+}
+
+QList<ScreenReader::Element> RunningProgram::read() const
+{
+    return reader().read(true);
+}
+
+QString RunningProgram::output() const
+{
+    return contentsOf(m_folder / "output");
 }
 
 QVariant RunningProgram::setting(const QString& key)

@@ -13,6 +13,13 @@ struct Launch {
     QString project;      ///< The folder that was open last time.
     QVariantMap settings; ///< By their keys in the settings file. The link to OBS is off unless it is named here.
     QStringList arguments;
+    /// On Weston instead of Xvfb. Clicks and titles then cannot be had, nor keys unless `keyboard`: a test acts
+    /// through `act` and sees through `screenshot()`.
+    bool wayland = false;
+    bool keyboard = false;
+    QSize screen{1920, 1200};
+    /// Runs when the screen is there, before the program starts: for what another program holds first.
+    std::function<void()> beforeStart;
 };
 
 /// The built program on a display of its own, used through keyboard and mouse. Servers that it should find are started
@@ -30,7 +37,8 @@ public:
     /// From the start of the process until the main window was on the screen.
     Seconds startUpTime() const { return m_startUpTime; }
 
-    /// Keys as xdotool names them: "space", "ctrl+shift+n". They go to the active window.
+    /// Keys as xdotool names them: "space", "ctrl+shift+n". They go to the active window, on Wayland only with a
+    /// keyboard.
     void press(const QString& keys) const;
     void type(const QString& text) const;
 
@@ -45,6 +53,8 @@ public:
     /// The action is that of the topmost that has it.
     void act(const QString& name, const QString& action) const;
     void setValue(const QString& name, double value) const;
+    /// Presses `name` or chooses it in a menu, closed or not, as a screen reader does. With a `window`, only there.
+    void choose(const QString& name, const QString& window = {}) const;
     void resize(QSize size) const;
 
     /// Waits for a file panel, types `path` into it and confirms. Returns when that panel is gone.
@@ -56,6 +66,12 @@ public:
     QString activeTitle() const;
     /// Of `name` in the main window, once it is shown.
     QImage screenshot(const QString& name) const;
+    /// The whole screen.
+    QImage screenshot() const;
+    /// What a screen reader finds now, the hidden included.
+    QList<ScreenReader::Element> read() const;
+    /// What it has printed so far.
+    QString output() const;
 
     /// What the program has stored under `key`.
     static QVariant setting(const QString& key);
@@ -71,8 +87,10 @@ private:
     std::optional<ScreenReader::Element> find(const QString& name) const;
     void await(const QString& what, const std::function<bool()>& condition) const;
     [[noreturn]] void giveUpOn(const QString& what) const;
+    const ScreenReader& reader() const;
 
-    PrivateDisplay m_display;
+    std::optional<PrivateDisplay> m_display;
+    std::optional<PrivateCompositor> m_compositor;
     PrivateBus m_bus;
     mutable std::optional<ScreenReader> m_reader;
     TestFolder m_folder;

@@ -5,6 +5,7 @@
 #include <QDBusPendingReply>
 
 #include <algorithm>
+#include <array>
 
 namespace velisto {
 namespace {
@@ -17,17 +18,22 @@ constexpr uint showingState = 1U << 25U;
 constexpr uint screenCoordinates = 0;
 constexpr uint labelForRelation = 1;
 constexpr uint labelledByRelation = 2;
+/// The roles of menus and their entries.
+constexpr std::array<uint, 5> menuRoles{8, 33, 35, 41, 45};
 
 struct Node {
     QString program;
     QString path;
+    std::optional<QString> window; ///< The name of the window that it is in; none for a window.
 };
 
 /// The questions about one node. All of a level are asked at once, since a busy program takes a frame to answer.
 struct Inquiry {
     Node node;
     QDBusPendingReply<QList<uint>> states;
+    QDBusPendingReply<uint> kind; ///< The role by its number.
     QDBusPendingReply<QDBusVariant> name;
+    QDBusPendingReply<QDBusVariant> description;
     QDBusPendingReply<QRect> extents;
     QDBusPendingReply<QString> role;
     QDBusPendingCall relations;
@@ -46,7 +52,9 @@ Inquiry inquire(const QDBusConnection& bus, const Node& node)
 {
     return {node,
             ask(bus, node, accessible, "GetState"),
+            ask(bus, node, accessible, "GetRole"),
             ask(bus, node, properties, "Get", {accessible, "Name"}),
+            ask(bus, node, properties, "Get", {accessible, "Description"}),
             ask(bus, node, "org.a11y.atspi.Component", "GetExtents", {screenCoordinates}),
             ask(bus, node, accessible, "GetRoleName"),
             ask(bus, node, accessible, "GetRelationSet"),
@@ -63,7 +71,7 @@ QList<Node> nodesIn(const QDBusArgument& list)
         list.beginStructure();
         list >> program >> path;
         list.endStructure();
-        nodes.append({program, path.path()});
+        nodes.append({program, path.path(), {}});
     }
     list.endArray();
     return nodes;
@@ -133,7 +141,7 @@ ScreenReader::~ScreenReader()
     QDBusConnection::disconnectFromBus(m_bus.name());
 }
 
-QList<ScreenReader::Element> ScreenReader::read() const
+QList<ScreenReader::Element> ScreenReader::read(bool hidden) const
 {
     QList<Element> elements;
     QHash<QString, QString> names;
@@ -144,14 +152,20 @@ QList<ScreenReader::Element> ScreenReader::read() const
             inquiries.push_back(inquire(m_bus, node));
         for (const Inquiry& inquiry : inquiries) {
             const uint states = inquiry.states.value().value(0);
-            if ((states & showingState) == 0)
+            const bool shown = (states & showingState) != 0;
+            if (!shown && !(hidden && std::ranges::count(menuRoles, inquiry.kind.value()) > 0))
                 continue;
-            const Element element{.name = inquiry.name.value().variant().toString(),
+            const QString name = inquiry.name.value().variant().toString();
+            const QString window = inquiry.node.window.value_or(name);
+            const Element element{.name = name,
+                                  .description = inquiry.description.value().variant().toString(),
                                   .place = inquiry.extents.value(),
                                   .enabled = (states & enabledState) != 0,
                                   .checked = (states & checkedState) != 0,
+                                  .shown = shown,
                                   .role = inquiry.role.value(),
                                   .isTitle = !relatedIn(inquiry.relations, labelForRelation).isEmpty(),
+                                  .window = window,
                                   .program = inquiry.node.program,
                                   .path = inquiry.node.path};
             names.insert(keyOf(inquiry.node), element.name);
@@ -159,22 +173,31 @@ QList<ScreenReader::Element> ScreenReader::read() const
             if (!labels.isEmpty())
                 titles.insert(keyOf(inquiry.node), labels.first());
             // A drop-down without entries has only its title.
-            if ((!element.name.isEmpty() || !labels.isEmpty()) && !element.place.isEmpty())
+            if ((!element.name.isEmpty() || !labels.isEmpty()) && (!element.place.isEmpty() || !shown))
                 elements.append(element);
-            level += childrenIn(inquiry.children);
+            for (Node child : childrenIn(inquiry.children)) {
+                child.window = window;
+                level.append(child);
+            }
         }
     }
     for (Element& element : elements) {
         if (const auto label = titles.constFind(element.program + element.path); label != titles.cend())
             element.title = names.value(keyOf(*label));
     }
-    std::ranges::stable_sort(elements, {}, [](const Element& element) { return element.place.top(); });
+    std::ranges::stable_sort(elements, {},
+                             [](const Element& element) { return std::pair(!element.shown, element.place.top()); });
     return elements;
+}
+
+void ScreenReader::act(const Element& element) const
+{
+    ask(m_bus, {element.program, element.path, {}}, "org.a11y.atspi.Action", "DoAction", {0}).waitForFinished();
 }
 
 bool ScreenReader::act(const Element& element, const QString& action) const
 {
-    const Node node{element.program, element.path};
+    const Node node{element.program, element.path, {}};
     const QDBusArgument actions = answerOf(ask(m_bus, node, "org.a11y.atspi.Action", "GetActions"));
     if (actions.currentType() != QDBusArgument::ArrayType)
         return false;
@@ -201,7 +224,7 @@ bool ScreenReader::act(const Element& element, const QString& action) const
 
 bool ScreenReader::setValue(const Element& element, double value) const
 {
-    QDBusPendingReply<> done = ask(m_bus, {element.program, element.path}, properties, "Set",
+    QDBusPendingReply<> done = ask(m_bus, {element.program, element.path, {}}, properties, "Set",
                                    {"org.a11y.atspi.Value", "CurrentValue", QVariant::fromValue(QDBusVariant(value))});
     done.waitForFinished();
     return !done.isError();

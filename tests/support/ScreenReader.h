@@ -12,13 +12,16 @@ class ScreenReader : private QDBusVirtualObject {
 public:
     struct Element {
         QString name;
-        QRect place; ///< On the screen.
+        QString description;
+        QRect place; ///< On the screen. On Wayland, in its window.
         bool enabled = false;
         bool checked = false;
+        bool shown = true;
         QString role;         ///< As AT-SPI names it: "push button", "combo box".
         QString title;        ///< Of the label that names it, as the title of a form row names its control.
         bool isTitle = false; ///< It names another element, and a screen reader reads it with that one.
-        QString program;
+        QString window;       ///< The name of its window.
+        QString program;      ///< Where it lives on the bus.
         QString path;
     };
 
@@ -26,7 +29,11 @@ public:
     ~ScreenReader() override;
 
     /// Whatever is showing and has a name or a title, from top to bottom. Programs only join while the event loop runs.
-    QList<Element> read() const;
+    /// With `hidden`, also the entries of closed menus, after what is shown.
+    QList<Element> read(bool hidden = false) const;
+
+    /// Presses a button or chooses a menu entry, as a screen reader's user can, with no keyboard or pointer.
+    void act(const Element& element) const;
 
     /// Does what the action of that name ("Press", "Toggle") of `element` does. False if it has no such action.
     bool act(const Element& element, const QString& action) const;

@@ -1,5 +1,8 @@
 #include "support/Services.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <csignal>
 #include <stdexcept>
 
@@ -85,6 +88,45 @@ PrivateDisplay::PrivateDisplay(QSize size)
     m_windowManager.launch("openbox", {"--sm-disable", "--config-file", noKeys, "--startup", "echo ready"});
     while (m_windowManager.awaitLine() != "ready") {
     }
+}
+
+PrivateCompositor::PrivateCompositor(QSize size, bool keyboard)
+{
+    if (keyboard)
+        m_host.emplace(size);
+    // No panel, no lock screen and no keyboard on the screen: only the programs' own windows.
+    const QString configuration =
+        m_folder.write("weston.ini", "[core]\nidle-time=0\n[shell]\npanel-position=none\n"
+                                     "locking=false\nbackground-color=0x"
+                                         + QByteArray::number(desktop, 16) + "\n[input-method]\npath=\n");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", m_folder.path());
+    m_server.setProcessEnvironment(environment);
+    m_server.setStandardOutputFile(QProcess::nullDevice());
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    // The screenshooter needs --debug.
+    const QString backend = keyboard ? "x11-backend.so" : "headless-backend.so";
+    m_server.launch("weston",
+                    {"--backend=" + backend, "--use-pixman", "--socket=wayland", "--debug", "--config=" + configuration,
+                     "--width=" + QString::number(size.width()), "--height=" + QString::number(size.height())});
+    m_display.emplace("WAYLAND_DISPLAY", (m_folder / "wayland").toUtf8());
+    // Ready when the shell has painted the desktop.
+    awaitReady("weston", [this] {
+        const QImage shot = QFile::exists(m_folder / "wayland") ? screenshot() : QImage();
+        return !shot.isNull() && shot.pixel(0, 0) == desktop;
+    });
+}
+
+QImage PrivateCompositor::screenshot() const
+{
+    const TestFolder output;
+    QProcess shooter;
+    shooter.setWorkingDirectory(output.path());
+    shooter.start("weston-screenshooter", {});
+    if (!shooter.waitForFinished() || shooter.exitCode() != 0)
+        return {};
+    const QStringList files = QDir(output.path()).entryList({"*.png"});
+    return files.isEmpty() ? QImage() : QImage(output / files.first()).convertToFormat(QImage::Format_RGB32);
 }
 
 PrivateBus::PrivateBus()

@@ -2,6 +2,7 @@
 
 #include "support/Support.h"
 
+#include <QImage>
 #include <QProcess>
 
 // The real servers that a test starts for itself. Each is ready when its constructor returns (or that throws), is
@@ -45,6 +46,25 @@ private:
     Service m_server;
     std::optional<ScopedVariable> m_display;
     Service m_windowManager;
+};
+
+/// Weston with one output and nothing on its desktop but `desktop`, for programs that run on Wayland
+/// (QT_QPA_PLATFORM=wayland). It offers no portal. Headless it has no keyboard and no pointer; with `keyboard` it runs
+/// in a window on Xvfb instead, and passes on what xdotool types there.
+class PrivateCompositor {
+public:
+    static constexpr QRgb desktop = 0xFF204060;
+
+    explicit PrivateCompositor(QSize size = {1920, 1200}, bool keyboard = false);
+
+    /// The whole output, as a user would see it; null if it cannot be taken.
+    QImage screenshot() const;
+
+private:
+    std::optional<PrivateDisplay> m_host;
+    TestFolder m_folder;
+    Service m_server;
+    std::optional<ScopedVariable> m_display;
 };
 
 /// A session bus that starts no services on demand.

@@ -12,7 +12,6 @@ namespace {
 const QString portalService = "org.freedesktop.portal.Desktop";
 const QString portalPath = "/org/freedesktop/portal/desktop";
 const QString interfacePrefix = "org.freedesktop.portal.";
-constexpr uint requestGranted = 0;
 
 /// Where the portal will answer. It is known beforehand, so that the answer cannot be missed.
 QString requestPath(const QString& token)
@@ -22,9 +21,9 @@ QString requestPath(const QString& token)
 }
 
 /// Portals send a session as an object path or as a text.
-QString sessionIn(const QVariant& results)
+QString sessionIn(const QVariantMap& results)
 {
-    const QVariant handle = qdbus_cast<QVariantMap>(results).value("session_handle");
+    const QVariant handle = results.value("session_handle");
     return handle.metaType() == QMetaType::fromType<QDBusObjectPath>() ? handle.value<QDBusObjectPath>().path()
                                                                        : handle.toString();
 }
@@ -56,20 +55,36 @@ void Portal::listen(const QString& interface, const QString& signal, QObject* co
     new Listener(portalPath, interface, signal, context, std::move(heard));
 }
 
-void Portal::openSession(const QString& interface, const QString& method, QVariantList arguments, QObject* context,
-                         std::function<void(const QString&)> opened)
+void Portal::request(const QString& interface, const QString& method, QVariantList arguments, QVariantMap options,
+                     QObject* context, std::function<void(uint, const QVariantMap&)> answered)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        return;
+    const auto shared = std::make_shared<std::function<void(uint, const QVariantMap&)>>(std::move(answered));
     const QString token = "velisto" + QUuid::createUuid().toString(QUuid::Id128);
-    const auto responded = [opened = std::move(opened)](const QDBusMessage& response) {
-        const QString session = sessionIn(response.arguments().value(1));
-        if (response.arguments().value(0) == requestGranted && !session.isEmpty())
-            opened(session);
-    };
-    new Listener(requestPath(token), "Request", "Response", context, responded);
-    arguments.append(QVariantMap{{"handle_token", token}, {"session_handle_token", token}});
-    QDBusConnection::sessionBus().send(call(interface, method, arguments));
+    if (QDBusConnection::sessionBus().isConnected()) {
+        new Listener(requestPath(token), "Request", "Response", context, [shared](const QDBusMessage& response) {
+            (*shared)(response.arguments().value(0).toUInt(), qdbus_cast<QVariantMap>(response.arguments().value(1)));
+        });
+    }
+    options.insert("handle_token", token);
+    arguments.append(options);
+    callOnBus(call(interface, method, arguments), context, [shared](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            (*shared)(refused, {});
+    });
+}
+
+void Portal::openSession(const QString& interface, const QString& method, QVariantList arguments, QObject* context,
+                         std::function<void(const QString&)> opened, std::function<void()> failed)
+{
+    const QString token = "velisto" + QUuid::createUuid().toString(QUuid::Id128);
+    request(interface, method, std::move(arguments), {{"session_handle_token", token}}, context,
+            [opened = std::move(opened), failed = std::move(failed)](uint code, const QVariantMap& results) {
+                const QString session = sessionIn(results);
+                if (code == granted && !session.isEmpty())
+                    opened(session);
+                else if (failed)
+                    failed();
+            });
 }
 
 Portal::Listener::Listener(const QString& path, const QString& interface, const QString& signal, QObject* context,

@@ -2,15 +2,29 @@
 
 #include "platform/desktop/HotKeySources.h"
 
+#include <QCoreApplication>
+
 #include <X11/keysym.h>
 
 namespace velisto {
 
 // A Wayland desktop has an X server too, but its grabs hold only while another X11 program has the keyboard.
-HotKeys::HotKeys(const QList<HotKey>& keys)
+HotKeys::HotKeys(const QList<HotKey>& keys, std::function<void(HotKeysMissing)> unavailable)
 {
-    if (!keys.isEmpty())
-        m_source = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? grabOnX11(keys) : bindThroughPortal(keys);
+    if (keys.isEmpty())
+        return;
+    // Once, and never from within this constructor.
+    const MissingReport report = [unavailable =
+                                      std::make_shared<MissingReport>(std::move(unavailable))](HotKeysMissing why) {
+        if (*unavailable) {
+            QMetaObject::invokeMethod(
+                qApp, [tell = std::exchange(*unavailable, {}), why] { tell(why); }, Qt::QueuedConnection);
+        }
+    };
+    m_source =
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? grabOnX11(keys, report) : bindThroughPortal(keys, report);
+    if (!m_source)
+        report(HotKeysMissing::desktop);
 }
 
 KeySymbol KeySymbol::of(Qt::Key key)

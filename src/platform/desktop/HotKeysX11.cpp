@@ -3,8 +3,10 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <vector>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -24,18 +26,20 @@ using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 /// Has a connection of its own, so the keys never pass through Qt's windows and the grabs end with it.
 class KeyGrab : public QObject {
 public:
-    KeyGrab(Connection connection, QList<HotKey> keys)
+    KeyGrab(Connection connection, QList<HotKey> keys, const MissingReport& unavailable)
         : m_connection(std::move(connection))
         , m_keys(std::move(keys))
         , m_readable(xcb_get_file_descriptor(m_connection.get()), QSocketNotifier::Read)
     {
         connect(&m_readable, &QSocketNotifier::activated, this, &KeyGrab::readEvents);
-        grab();
+        if (grab() == 0)
+            unavailable(HotKeysMissing::taken);
         readEvents();
     }
 
 private:
-    void grab();
+    /// Returns how many grabs hold.
+    int grab();
     void readEvents();
     void pressed(const xcb_key_press_event_t& press);
 
@@ -46,7 +50,7 @@ private:
     xcb_key_release_event_t m_lastRelease = {};
 };
 
-void KeyGrab::grab()
+int KeyGrab::grab()
 {
     xcb_connection_t* connection = m_connection.get();
     const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> layout(xcb_key_symbols_alloc(connection),
@@ -57,16 +61,20 @@ void KeyGrab::grab()
         for (const xcb_keycode_t* code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code)
             m_actions[*code] = key.action;
     }
+    std::vector<xcb_void_cookie_t> grabs;
     for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem; xcb_screen_next(&screens)) {
         const xcb_window_t root = screens.data->root;
         xcb_ungrab_key(connection, XCB_GRAB_ANY, root, XCB_MOD_MASK_ANY);
         for (const auto& [code, action] : m_actions) {
-            for (const uint16_t locks : lockStates)
-                xcb_grab_key(connection, 0, root, ctrlAlt | locks, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            for (const uint16_t locks : lockStates) {
+                grabs.push_back(xcb_grab_key_checked(connection, 0, root, ctrlAlt | locks, code, XCB_GRAB_MODE_ASYNC,
+                                                     XCB_GRAB_MODE_ASYNC));
+            }
         }
     }
-    // A round trip, after which the grabs hold. Refusals arrive as events and are passed over.
-    ownedReply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // The first check waits for the answers to all; a combination that another program holds is refused.
+    return static_cast<int>(std::ranges::count_if(
+        grabs, [connection](xcb_void_cookie_t grab) { return !ownedReply(xcb_request_check(connection, grab)); }));
 }
 
 void KeyGrab::readEvents()
@@ -94,12 +102,12 @@ void KeyGrab::pressed(const xcb_key_press_event_t& press)
 
 } // namespace
 
-std::unique_ptr<QObject> grabOnX11(const QList<HotKey>& keys)
+std::unique_ptr<QObject> grabOnX11(const QList<HotKey>& keys, const MissingReport& unavailable)
 {
     Connection connection(xcb_connect(nullptr, nullptr), xcb_disconnect);
     if (xcb_connection_has_error(connection.get()))
         return nullptr;
-    return std::make_unique<KeyGrab>(std::move(connection), keys);
+    return std::make_unique<KeyGrab>(std::move(connection), keys, unavailable);
 }
 
 } // namespace velisto

@@ -52,6 +52,21 @@ void setOnAllDesktops(xcb_connection_t* connection, const QWindow& window, bool 
 
 } // namespace
 
+bool windowsCanFloat()
+{
+    return !QGuiApplication::platformName().startsWith("wayland");
+}
+
+bool windowsCanBeTranslucent()
+{
+    return windowsCanFloat();
+}
+
+bool windowsCanBeMoved()
+{
+    return windowsCanFloat();
+}
+
 void setFloating(QWindow& window, bool floating)
 {
     if (!window.isVisible() || window.flags().testFlag(Qt::WindowStaysOnTopHint) == floating)

@@ -2,6 +2,7 @@
 
 #include "model/DisplayChoices.h"
 #include "model/PrompterModel.h"
+#include "platform/desktop/WindowHints.h"
 #include "prompter/menus/MenuState.h"
 #include "widgets/PlainText.h"
 
@@ -43,12 +44,15 @@ void addTo(QMenu* menu, PrompterModel& model, bool shortcuts)
         "Tempo der eigenen Uhr", [&model] { return model.recorder.isOff(); },
         [&model](QMenu& submenu) { addPercentages(submenu, rates, model.rate(), model.rate); });
     items.addDivider();
-    items.add(Command::toggle("floating", "Schwebend über allen Fenstern", model.floating));
-    items.addSubmenu(
-        "Deckkraft", [] { return true; },
-        [&model](QMenu& submenu) {
-            addPercentages(submenu, opacities, nearestOpacity(model.opacity()), model.opacity);
-        });
+    items.add(Command::toggle("floating", "Schwebend über allen Fenstern", model.floating, windowsCanFloat))
+        ->setToolTip(windowsCanFloat() ? QString() : plainToolTip(whyNotFloating));
+    items
+        .addSubmenu("Deckkraft", windowsCanBeTranslucent,
+                    [&model](QMenu& submenu) {
+                        addPercentages(submenu, opacities, nearestOpacity(model.opacity()), model.opacity);
+                    })
+        ->menuAction()
+        ->setToolTip(windowsCanBeTranslucent() ? QString() : plainToolTip(whyNotTranslucent));
     items
         .add(Command::toggle("hideFromCapture", "Bei Bildschirmaufnahme ausblenden", model.hideFromCapture,
                              [] { return false; }))

@@ -56,7 +56,8 @@ void MenuState::addDivider() const
     m_menu->addSeparator();
 }
 
-void MenuState::addSubmenu(const QString& title, std::function<bool()> enabled, std::function<void(QMenu&)> fill) const
+QMenu* MenuState::addSubmenu(const QString& title, std::function<bool()> enabled,
+                             std::function<void(QMenu&)> fill) const
 {
     QMenu* submenu = m_menu->addMenu(title);
     observe({&m_model}, submenu, [submenu, enabled = std::move(enabled)] { submenu->setEnabled(enabled()); });
@@ -64,6 +65,7 @@ void MenuState::addSubmenu(const QString& title, std::function<bool()> enabled, 
         submenu->clear();
         fill(*submenu);
     });
+    return submenu;
 }
 
 void MenuState::addChoice(QMenu& submenu, const QString& title, bool chosen, std::function<void()> choose)

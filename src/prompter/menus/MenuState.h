@@ -37,7 +37,7 @@ public:
     void addDivider() const;
 
     /// Its entries are made anew by `fill` each time it opens.
-    void addSubmenu(const QString& title, std::function<bool()> enabled, std::function<void(QMenu&)> fill) const;
+    QMenu* addSubmenu(const QString& title, std::function<bool()> enabled, std::function<void(QMenu&)> fill) const;
 
     /// An entry of such a submenu that is one of several choices.
     static void addChoice(QMenu& submenu, const QString& title, bool chosen, std::function<void()> choose);

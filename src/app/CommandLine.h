@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+/// What the program understands on its command line, beside the options of Qt, which Qt takes out itself.
+namespace velisto::CommandLine {
+
+/// "--help" or "-h" stands among `arguments`, other than as the value of an option. It needs no Qt, which would
+/// want a display.
+bool asksForHelp(const QStringList& arguments);
+
+/// The first argument that is not Velisto's, in what Qt has left of the command line; empty when all are.
+QString unknownArgument(const QStringList& arguments);
+
+/// The text of "--help".
+QString help();
+
+} // namespace velisto::CommandLine
