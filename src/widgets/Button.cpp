@@ -134,8 +134,8 @@ void Button::paintFace(QPainter& painter) const
     const bool hovered = isEnabled() && underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
     const int radius = m_look.size == ControlSize::large ? Radius::panel : Radius::control;
     const auto face = [&](Tone fill, Tone border) {
-        paintBox(painter, rect(), radius, reactingFill(fill.on(this), schemeOf(palette()), hovered, isDown()),
-                 border.on(this));
+        m_face.paint(painter, rect(), radius, reactingFill(fill.on(this), schemeOf(palette()), hovered, isDown()),
+                     border.on(this));
     };
     if (m_look.role == ButtonRole::link)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/Icon.h"
+#include "widgets/Painting.h"
 
 #include <QPushButton>
 
@@ -60,6 +61,7 @@ private:
 
     QString m_title;
     ButtonLook m_look;
+    mutable BoxPicture m_face;
 };
 
 /// A borderless button that shows only its icon. Without a help text of its own, the title is the tool tip.
