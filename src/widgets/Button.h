@@ -2,6 +2,7 @@
 
 #include "widgets/Icon.h"
 #include "widgets/Painting.h"
+#include "widgets/TextLines.h"
 
 #include <QPushButton>
 
@@ -62,6 +63,7 @@ private:
     QString m_title;
     ButtonLook m_look;
     mutable BoxPicture m_face;
+    mutable ShapedLine m_shapedTitle; ///< Shaping the title on every paint cost more than the rest of the button.
 };
 
 /// A borderless button that shows only its icon. Without a help text of its own, the title is the tool tip.

@@ -1,7 +1,9 @@
 #include "widgets/TextLines.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace velisto {
 
@@ -25,6 +27,63 @@ QStringList elidedLines(const QString& text, const QFont& font, int width, int m
     // Widths are fractions, and a label that got its own size hint must not lose letters to rounding.
     lines.append(QFontMetrics(font).elidedText(rest.replace(QChar::LineSeparator, ' '), mode, width + 1));
     return lines;
+}
+
+void ShapedLine::paint(QPainter& painter, const QRect& room, int flags, const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return;
+    const QFont shown(font, painter.device());
+    shape(text, shown);
+    if (!m_bounds || room.size() != m_room || flags != m_flags) {
+        // Where drawing the text would put it, to the fraction of a point.
+        m_room = room.size();
+        m_flags = flags;
+        m_bounds = QFontMetricsF(shown).boundingRect(QRectF(QPointF(), m_room), flags, text);
+    }
+    const QRectF bounds = m_bounds->translated(room.topLeft());
+    const bool clips = !QRectF(room).contains(bounds);
+    if (clips) {
+        painter.save();
+        painter.setClipRect(room, Qt::IntersectClip);
+    }
+    m_layout.lineAt(0).draw(&painter, bounds.topLeft());
+    if (clips)
+        painter.restore();
+}
+
+int ShapedLine::width(const QString& text, const QFont& font)
+{
+    if (!m_width || m_width->text != text || m_width->font != font)
+        m_width = Width{text, font, QFontMetrics(font).horizontalAdvance(text)};
+    return m_width->value;
+}
+
+void ShapedLine::shape(const QString& text, const QFont& font)
+{
+    if (m_shaped && text == m_text && font == m_font)
+        return;
+    m_text = text;
+    m_font = font;
+    m_bounds.reset();
+    QString shown = text;
+    for (QChar& character : shown) {
+        if (character == '\n' || character == '\r' || character == '\t')
+            character = ' ';
+    }
+    m_layout.setText(shown);
+    m_layout.setFont(font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    m_layout.setTextOption(option);
+    m_layout.setCacheEnabled(true);
+    m_layout.beginLayout();
+    QTextLine line = m_layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition({});
+    m_layout.endLayout();
+    m_shaped = true;
 }
 
 } // namespace velisto

@@ -1,4 +1,6 @@
 #include "widgets/Painting.h"
+#include "widgets/Label.h"
+#include "widgets/TextLines.h"
 
 #include <QImage>
 #include <QPainter>
@@ -27,7 +29,7 @@ int largestDifference(const QImage& one, const QImage& other)
 
 QImage ground(double scale)
 {
-    QImage image(QSize(90, 40) * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(180, 40) * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(QColor(236, 232, 226));
     return image;
@@ -86,6 +88,76 @@ TEST(FillTranslucent, CoversTheBoxAsOneFillDoes)
             fillTranslucent(painter, box, veil);
         }
         EXPECT_EQ(once, banded) << scale;
+    }
+}
+
+TEST(ShapedLine, DrawsWhatDrawTextDrawsAndMeasuresAsTheFontDoes)
+{
+    const QString texts[] = {"Übernehmen", "Von Hand anpassen", "W", "mit Leerzeichen  ", "Ein Titel, der nicht passt"};
+    const QFont fonts[] = {Typo::body(QFont::Medium), Typo::callout(QFont::Medium), Typo::title3(QFont::DemiBold)};
+    const QRect rooms[] = {{7, 0, 160, 28}, {3, 5, 150, 23}, {0, 2, 40, 11}};
+    const int flagsOfButtonAndLabels[] = {
+        Qt::AlignVCenter | Qt::TextSingleLine,
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight,
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextForceLeftToRight | Qt::TextWordWrap,
+        Qt::AlignLeft | Qt::AlignBottom,
+    };
+    for (const double scale : {1.0, 2.0, 1.25}) {
+        for (const QFont& font : fonts) {
+            ShapedLine line;
+            for (const QString& text : texts) {
+                const int width = line.width(text, font);
+                EXPECT_EQ(width, QFontMetrics(font).horizontalAdvance(text)) << text.toStdString();
+                for (const QRect& room : rooms) {
+                    for (const int flags : flagsOfButtonAndLabels) {
+                        if ((flags & Qt::TextWordWrap) && width + 1 > room.width())
+                            continue; // It would take more than one line.
+                        QImage drawn = ground(scale);
+                        QImage shaped = drawn;
+                        {
+                            QPainter painter(&drawn);
+                            painter.setFont(font);
+                            painter.drawText(room, flags, text);
+                        }
+                        {
+                            QPainter painter(&shaped);
+                            painter.setFont(font);
+                            line.paint(painter, room, flags, text, font);
+                        }
+                        EXPECT_EQ(drawn, shaped)
+                            << scale << ' ' << text.toStdString() << ' ' << room.height() << ' ' << flags;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Label, DrawsItsTextAnewWhenTheTextTheFontOrTheWidthChanges)
+{
+    const auto picture = [](Label& label, QSize size) {
+        label.resize(size);
+        return label.grab().toImage();
+    };
+    for (const Fit fit : {Fit::whole, Fit::wrap, Fit::elideEnd, Fit::elideMiddle}) {
+        Label kept("Abschnitt eins", {.fit = fit});
+        std::ignore = picture(kept, {200, 40});
+        const struct {
+            QString text;
+            QFont font;
+            QSize size;
+        } changes[] = {
+            {"Ein anderer, viel längerer Abschnitt", Typo::body(), {200, 40}},
+            {"Ein anderer, viel längerer Abschnitt", Typo::body(), {90, 40}},
+            {"Ein anderer, viel längerer Abschnitt", Typo::title3(QFont::DemiBold), {90, 40}},
+            {"kurz", Typo::title3(QFont::DemiBold), {90, 40}},
+        };
+        for (const auto& [text, font, size] : changes) {
+            kept.setText(text);
+            kept.setFont(font);
+            Label fresh(text, {.font = font, .fit = fit});
+            EXPECT_EQ(picture(kept, size), picture(fresh, size)) << text.toStdString() << ' ' << size.width();
+        }
     }
 }
 
