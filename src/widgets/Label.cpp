@@ -94,13 +94,15 @@ void Label::paintEvent(QPaintEvent* event)
         return QLabel::paintEvent(event);
     const QString& shown = elides() ? shownText(room.width()) : text();
     const bool wraps = !elides() && wordWrap();
+    QPainter painter(this);
     // As a label draws its text, less the shaping.
     const bool oneLine = !shown.contains('\n') && !shown.contains('\r') && !shown.contains('\t')
                          && (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft
-                         && (!wraps || m_shaped.width(shown, font()) + 1 <= room.width());
-    if (!oneLine && !elides())
+                         && (!wraps || m_shaped.fits(painter, shown, painter.font(), room.width()));
+    if (!oneLine && !elides()) {
+        painter.end();
         return QLabel::paintEvent(event);
-    QPainter painter(this);
+    }
     painter.setPen(palette().color(foregroundRole()));
     const int flags = static_cast<int>(alignment());
     if (!oneLine)

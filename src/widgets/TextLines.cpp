@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
-#include <QtMath>
 
 namespace velisto {
 
@@ -33,23 +32,30 @@ void ShapedLine::paint(QPainter& painter, const QRect& room, int flags, const QS
 {
     if (text.isEmpty())
         return;
-    const QFont shown(font, painter.device());
-    shape(text, shown);
-    if (!m_bounds || room.size() != m_room || flags != m_flags) {
-        // Where drawing the text would put it, to the fraction of a point.
-        m_room = room.size();
-        m_flags = flags;
-        m_bounds = QFontMetricsF(shown).boundingRect(QRectF(QPointF(), m_room), flags, text);
-    }
-    const QRectF bounds = m_bounds->translated(room.topLeft());
+    shape(text, QFont(font, painter.device()));
+    const QTextLine line = m_layout.lineAt(0);
+    // Placed as drawing the text places it, to the fraction of a point.
+    const qreal height = line.ascent() + line.descent();
+    qreal top = 0;
+    if (flags & Qt::AlignBottom)
+        top = room.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        top = (room.height() - height) / 2;
+    const QRectF bounds(room.x(), room.y() + top, line.naturalTextWidth(), height);
     const bool clips = !QRectF(room).contains(bounds);
     if (clips) {
         painter.save();
         painter.setClipRect(room, Qt::IntersectClip);
     }
-    m_layout.lineAt(0).draw(&painter, bounds.topLeft());
+    line.draw(&painter, bounds.topLeft());
     if (clips)
         painter.restore();
+}
+
+bool ShapedLine::fits(QPainter& painter, const QString& text, const QFont& font, int width)
+{
+    shape(text, QFont(font, painter.device()));
+    return m_layout.lineAt(0).naturalTextWidth() <= width;
 }
 
 int ShapedLine::width(const QString& text, const QFont& font)
@@ -65,7 +71,6 @@ void ShapedLine::shape(const QString& text, const QFont& font)
         return;
     m_text = text;
     m_font = font;
-    m_bounds.reset();
     QString shown = text;
     for (QChar& character : shown) {
         if (character == '\n' || character == '\r' || character == '\t')

@@ -19,6 +19,8 @@ QStringList elidedLines(const QString& text, const QFont& font, int width, int m
 class ShapedLine {
 public:
     void paint(QPainter& painter, const QRect& room, int flags, const QString& text, const QFont& font);
+    /// Whether the text, drawn by this painter, stays on one line of that width when it may wrap.
+    bool fits(QPainter& painter, const QString& text, const QFont& font, int width);
     /// As `QFontMetrics::horizontalAdvance`.
     int width(const QString& text, const QFont& font);
 
@@ -35,9 +37,6 @@ private:
         int value;
     };
     std::optional<Width> m_width;
-    QSize m_room;
-    int m_flags = 0;
-    std::optional<QRectF> m_bounds; ///< Of the text in a room of that size.
 };
 
 } // namespace velisto

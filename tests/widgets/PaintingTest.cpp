@@ -110,10 +110,11 @@ TEST(ShapedLine, DrawsWhatDrawTextDrawsAndMeasuresAsTheFontDoes)
                 EXPECT_EQ(width, QFontMetrics(font).horizontalAdvance(text)) << text.toStdString();
                 for (const QRect& room : rooms) {
                     for (const int flags : flagsOfButtonAndLabels) {
-                        if ((flags & Qt::TextWordWrap) && width + 1 > room.width())
-                            continue; // It would take more than one line.
                         QImage drawn = ground(scale);
                         QImage shaped = drawn;
+                        if (QPainter painter(&shaped);
+                            (flags & Qt::TextWordWrap) && !line.fits(painter, text, font, room.width()))
+                            continue; // It would take more than one line.
                         {
                             QPainter painter(&drawn);
                             painter.setFont(font);
