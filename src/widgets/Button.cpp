@@ -112,14 +112,15 @@ void Button::paintLabel(QPainter& painter, const QColor& color) const
     if (m_look.iconOnly)
         return;
     painter.setPen(color);
-    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    m_shapedTitle.paint(painter, QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::TextSingleLine, m_title,
+                        painter.font());
 }
 
 int Button::labelWidth() const
 {
     if (m_look.iconOnly)
         return iconExtent();
-    return fontMetrics().horizontalAdvance(m_title) + (m_look.icon ? iconExtent() + iconGap : 0);
+    return m_shapedTitle.width(m_title, font()) + (m_look.icon ? iconExtent() + iconGap : 0);
 }
 
 int Button::iconExtent() const
@@ -134,8 +135,8 @@ void Button::paintFace(QPainter& painter) const
     const bool hovered = isEnabled() && underMouse() && rect().contains(mapFromGlobal(QCursor::pos()));
     const int radius = m_look.size == ControlSize::large ? Radius::panel : Radius::control;
     const auto face = [&](Tone fill, Tone border) {
-        paintBox(painter, rect(), radius, reactingFill(fill.on(this), schemeOf(palette()), hovered, isDown()),
-                 border.on(this));
+        m_face.paint(painter, rect(), radius, reactingFill(fill.on(this), schemeOf(palette()), hovered, isDown()),
+                     border.on(this));
     };
     if (m_look.role == ButtonRole::link)
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "widgets/Icon.h"
+#include "widgets/Painting.h"
+#include "widgets/TextLines.h"
 
 #include <QPushButton>
 
@@ -60,6 +62,8 @@ private:
 
     QString m_title;
     ButtonLook m_look;
+    mutable BoxPicture m_face;
+    mutable ShapedLine m_shapedTitle; ///< Shaping the title on every paint cost more than the rest of the button.
 };
 
 /// A borderless button that shows only its icon. Without a help text of its own, the title is the tool tip.

@@ -88,11 +88,38 @@ void Label::changeEvent(QEvent* event)
 
 void Label::paintEvent(QPaintEvent* event)
 {
-    if (!elides())
+    const QRect room = contentsRect();
+    const bool plain = margin() == 0 && indent() <= 0 && frameWidth() == 0 && !buddy();
+    if (!elides() && !plain)
         return QLabel::paintEvent(event);
+    const QString& shown = elides() ? shownText(room.width()) : text();
+    const bool wraps = !elides() && wordWrap();
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), static_cast<int>(alignment()), linesFor(contentsRect().width()).join('\n'));
+    // As a label draws its text, less the shaping.
+    const bool oneLine = !shown.contains('\n') && !shown.contains('\r') && !shown.contains('\t')
+                         && (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft
+                         && (!wraps || m_shaped.fits(painter, shown, painter.font(), room.width()));
+    if (!oneLine && !elides()) {
+        painter.end();
+        return QLabel::paintEvent(event);
+    }
+    painter.setPen(palette().color(foregroundRole()));
+    const int flags = static_cast<int>(alignment());
+    if (!oneLine)
+        painter.drawText(room, flags, shown);
+    else if (elides())
+        m_shaped.paint(painter, room, flags, shown, painter.font());
+    else
+        m_shaped.paint(painter, room, flags | Qt::TextForceLeftToRight | (wraps ? Qt::TextWordWrap : 0), shown,
+                       painter.font());
+}
+
+const QString& Label::shownText(int width)
+{
+    if (!m_elided || m_elided->text != text() || m_elided->font != font() || m_elided->width != width
+        || m_elided->lines != m_look.lines)
+        m_elided = Elided{text(), font(), width, m_look.lines, linesFor(width).join('\n')};
+    return m_elided->shown;
 }
 
 QStringList Label::linesFor(int width) const

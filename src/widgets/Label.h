@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/Icon.h"
+#include "widgets/TextLines.h"
 
 #include <QLabel>
 
@@ -40,9 +41,21 @@ protected:
 private:
     bool elides() const { return m_look.fit == Fit::elideEnd || m_look.fit == Fit::elideMiddle; }
     QStringList linesFor(int width) const;
+    /// The text as it is shown in `width`, shortened where it is elided.
+    const QString& shownText(int width);
     void applyTone();
 
     LabelLook m_look;
+    // Shaping a text costs more than drawing it, and a label is drawn far more often than its text changes.
+    ShapedLine m_shaped;
+    struct Elided {
+        QString text;
+        QFont font;
+        int width;
+        int lines;
+        QString shown;
+    };
+    std::optional<Elided> m_elided;
 };
 
 /// An icon that only decorates.

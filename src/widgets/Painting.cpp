@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cmath>
+
 namespace velisto {
 namespace {
 
@@ -35,6 +37,47 @@ void paintBox(QPainter& painter, const QRectF& box, double radius, const QColor&
     if (border.alpha() > 0)
         strokeInside(painter, box, radius, border, 1);
     painter.restore();
+}
+
+void BoxPicture::paint(QPainter& painter, const QRect& box, double radius, const QColor& fill, const QColor& border)
+{
+    const double scale = pixelScale(painter);
+    // Copied whole, the pictures must cover whole device pixels.
+    if (scale != std::floor(scale) || painter.transform().type() > QTransform::TxTranslate) {
+        paintBox(painter, box, radius, fill, border);
+        return;
+    }
+    const QSize pixels = box.size() * scale;
+    if (m_fill.size() != pixels || m_fill.devicePixelRatio() != scale || m_radius != radius || m_fillColor != fill
+        || m_borderColor != border) {
+        // Ground and line apart, each copy blends as the painter would have blended the shape, to the last bit.
+        const auto picture = [&](const QColor& ground, const QColor& line) {
+            QPixmap made(pixels);
+            made.setDevicePixelRatio(scale);
+            made.fill(Qt::transparent);
+            QPainter painter(&made);
+            paintBox(painter, QRect(QPoint(), box.size()), radius, ground, line);
+            return made;
+        };
+        m_fill = picture(fill, Qt::transparent);
+        m_border = picture(Qt::transparent, border);
+        m_radius = radius;
+        m_fillColor = fill;
+        m_borderColor = border;
+    }
+    if (fill.alpha() > 0)
+        painter.drawPixmap(box.topLeft(), m_fill);
+    if (border.alpha() > 0)
+        painter.drawPixmap(box.topLeft(), m_border);
+}
+
+void fillTranslucent(QPainter& painter, const QRect& box, const QColor& color)
+{
+    // The painter shares out fills of about a hundred device rows and more.
+    constexpr int rowsAtOnce = 64;
+    const int band = std::max(1, static_cast<int>(rowsAtOnce / pixelScale(painter)));
+    for (int top = box.top(); top <= box.bottom(); top += band)
+        painter.fillRect(QRect(box.left(), top, box.width(), std::min(band, box.bottom() + 1 - top)), color);
 }
 
 QColor reactingFill(const QColor& fill, Scheme scheme, bool hovered, bool pressed)

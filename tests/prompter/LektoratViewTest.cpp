@@ -1,6 +1,7 @@
 #include "prompter/lektorat/LektoratView.h"
 
 #include "prompter/PrompterView.h"
+#include "prompter/lektorat/DiffText.h"
 #include "support/LektoratFixture.h"
 #include "support/Views.h"
 #include "widgets/Button.h"
@@ -106,6 +107,30 @@ TEST_F(LektoratViewTest, TheTabKeyWalksThroughEveryCardAndKeepsItInView)
         ASSERT_FALSE(QApplication::focusWidget()->visibleRegion().isEmpty()) << presses;
     }
     EXPECT_TRUE(named(card("s12, 1:50 bis 1:59"), "Übernehmen").hasFocus());
+}
+
+TEST_F(LektoratViewTest, CardsThatShowAnotherSectionShowItsWholeTextAtEveryWidth)
+{
+    ASSERT_TRUE(model.commit(numberedScript(40), model.fileURL()));
+    runLektorat();
+    auto& list = named<LazyList>(view, "Abschnitte");
+    const auto expectWholeTexts = [&](int width) {
+        for (QScrollBar* bar = list.verticalScrollBar(); bar->value() < bar->maximum();) {
+            bar->setValue(bar->value() + 300);
+            settle();
+            for (const DiffText* text : list.viewport()->findChildren<DiffText*>()) {
+                if (!text->isVisible())
+                    continue;
+                ASSERT_EQ(text->document()->pageSize().width(), text->viewport()->width()) << width;
+                ASSERT_EQ(text->heightForWidth(text->width()), text->height()) << width;
+                ASSERT_EQ(text->verticalScrollBar()->maximum(), 0) << width;
+            }
+        }
+    };
+    expectWholeTexts(view.width());
+    view.resize(520, 800);
+    list.verticalScrollBar()->setValue(0);
+    expectWholeTexts(view.width());
 }
 
 TEST(LektoratInTheWindow, TakesThePlaceOfTheStageAndHoldsTheKeyboardWhileItIsOpen)

@@ -2,11 +2,13 @@
 
 #include "widgets/Design.h"
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 
 namespace velisto {
@@ -67,6 +69,16 @@ void DiffText::changeEvent(QEvent* event)
         fillDocument();
     else if (event->type() == QEvent::FontChange)
         forgetHeights();
+}
+
+void DiffText::resizeEvent(QResizeEvent* event)
+{
+    // A text edit lays its whole text out anew whenever its size changes, even its height alone; a card that shows
+    // another section gives its texts other heights. At the width that the text is laid out for, nothing moves.
+    if (document()->pageSize().width() != viewport()->width())
+        return QTextEdit::resizeEvent(event);
+    verticalScrollBar()->setRange(0, std::max(0, qCeil(document()->size().height()) - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
 }
 
 void DiffText::wheelEvent(QWheelEvent* event)

@@ -8,6 +8,7 @@
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/Layouts.h"
+#include "widgets/Painting.h"
 
 #include <QPainter>
 
@@ -71,7 +72,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* /*event*/) override
     {
-        QPainter(this).fillRect(rect(), faded(Palette::surface.on(this), 1 - rejectedOpacity));
+        QPainter painter(this);
+        fillTranslucent(painter, rect(), faded(Palette::surface.on(this), 1 - rejectedOpacity));
     }
 };
 
