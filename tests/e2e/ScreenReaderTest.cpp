@@ -25,10 +25,18 @@ public:
     const QString project = folder / "Hafen";
 };
 
-TEST_F(ScreenReaderTest, TheToolbarAndTheTimelineActOnTheProject)
+class OnEitherDesktop : public ScreenReaderTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(, OnEitherDesktop, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Wayland" : "X11"; });
+
+TEST_P(OnEitherDesktop, TheToolbarAndTheTimelineActOnTheProject)
 {
-    RunningProgram program({.project = project});
-    program.resize({1000, 700});
+    const bool wayland = GetParam();
+    RunningProgram program({.project = project, .wayland = wayland});
+    // Under Wayland no other program can size the window.
+    if (!wayland)
+        program.resize({1000, 700});
 
     program.act("Takeliste", "Toggle");
     program.awaitShown("Noch keine Takes");
@@ -57,10 +65,10 @@ TEST_F(ScreenReaderTest, TheToolbarAndTheTimelineActOnTheProject)
     EXPECT_FALSE(program.awaitElement("Abhören").checked);
 }
 
-TEST_F(ScreenReaderTest, TheSettingsTabsTurnThePageAndEveryRowNamesItsControl)
+TEST_P(OnEitherDesktop, TheSettingsTabsTurnThePageAndEveryRowNamesItsControl)
 {
-    RunningProgram program({.project = project});
-    program.press("ctrl+comma");
+    RunningProgram program({.project = project, .wayland = GetParam()});
+    program.choose("Einstellungen …");
     program.awaitShown("Anderen Sprechertext wählen …");
 
     // A drop-down is named by its entry, and found by the title of its row.
@@ -68,8 +76,11 @@ TEST_F(ScreenReaderTest, TheSettingsTabsTurnThePageAndEveryRowNamesItsControl)
         QString title;
         QString entry;
     };
+    // Under Wayland the opacity is out of reach, and so disabled.
+    const QList<Row> stage =
+        GetParam() ? QList<Row>{{"Tempo", "100 %"}} : QList<Row>{{"Tempo", "100 %"}, {"Deckkraft", "100 %"}};
     const QList<std::pair<QString, QList<Row>>> tabs{
-        {"Bühne", {{"Tempo", "100 %"}, {"Deckkraft", "100 %"}}},
+        {"Bühne", stage},
         {"Aufnahme", {{"Mikrofon", ".*"}, {"Kamera", "Standardkamera"}, {"Form", "Kreis"}, {"Stelle", "Unten rechts"}}},
         {"KI", {{"Modell", ".*"}}}};
     for (const auto& [tab, rows] : tabs) {
