@@ -1,11 +1,11 @@
 #include "recording/TakeFile.h"
 
+#include "base/Json.h"
 #include "base/Paths.h"
 #include "platform/audio/SoundFile.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -26,7 +26,7 @@ QByteArray encoded(const QList<SampleSpan>& spans)
     QJsonArray list;
     for (const SampleSpan& span : spans)
         list.append(QJsonArray{span.from, span.to});
-    return QJsonDocument(QJsonObject{{spansKey, list}}).toJson(QJsonDocument::Compact);
+    return compactJson(QJsonObject{{spansKey, list}});
 }
 
 /// Positions are whole numbers that a double holds exactly.
@@ -40,10 +40,8 @@ std::optional<qint64> position(const QJsonValue& value, qint64 frames)
 
 std::optional<QList<SampleSpan>> decoded(const QByteArray& bytes, qint64 frames)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    const QJsonValue list = document.object().value(spansKey);
-    if (error.error != QJsonParseError::NoError || !list.isArray())
+    const QJsonValue list = parseJson(bytes)[spansKey];
+    if (!list.isArray())
         return std::nullopt;
     QList<SampleSpan> spans;
     for (const QJsonValue& item : list.toArray()) {
