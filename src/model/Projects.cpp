@@ -44,6 +44,15 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
     if (!script.isEmpty() && !acceptScript(script))
         return;
     if (standardized(folder) != projectFolder()) {
+        FolderLock lock = FolderLock::take(folder);
+        if (lock.outcome() == FolderLock::Outcome::taken) {
+            message = "Das Projekt „" + fileNameOf(standardized(folder))
+                      + "“ ist schon in einem anderen Velisto offen und wird hier nicht geöffnet. Schließe es dort, "
+                        "um hier daran zu arbeiten.";
+            return;
+        }
+        // The project that is left stays held until what it has to write is in its files.
+        const FolderLock left = std::exchange(m_projectLock, std::move(lock));
         switchProject(standardized(folder), script, video);
         return;
     }

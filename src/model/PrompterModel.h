@@ -7,6 +7,7 @@
 #include "ai/LektoratSession.h"
 #include "ai/OllamaClient.h"
 #include "base/FileWatcher.h"
+#include "base/FolderLock.h"
 #include "base/Job.h"
 #include "base/Setting.h"
 #include "core/PrompterMode.h"
@@ -306,8 +307,8 @@ public:
     bool canChooseRecordingsFolder() const;
     bool needsSetup() const;
 
-    /// Opens a folder, or adds a script or a film to it if it is the open one. A folder that is gone and a script that
-    /// is none show in `message` and change nothing.
+    /// Opens a folder, or adds a script or a film to it if it is the open one. A folder that is gone or open in
+    /// another Velisto, and a script that is none, show in `message` and change nothing.
     void openProject(const QString& folder, const QString& script = {}, const QString& video = {});
     void attachScript(const QString& file);
     /// Opens whatever was dropped or chosen.
@@ -410,6 +411,7 @@ private:
     Job m_clipAssembly;
     Job m_bookExport{Job::Policy::queued};
 
+    FolderLock m_projectLock; ///< No other Velisto opens the project meanwhile.
     bool m_restoring = false; ///< A project is being opened, so its file is not written.
     /// What the project file names but cannot be had at the moment, perhaps for an unplugged disk. Saving keeps them.
     QString m_missingScript;
