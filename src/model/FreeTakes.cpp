@@ -87,9 +87,10 @@ void PrompterModel::loadBook()
     m_bookWriter.expectFile(!QFile::exists(freeStore().bookFile()));
     if (stored)
         return;
-    const Result<QString> copy = keepUnreadableCopy(freeStore().bookFile());
+    const Result<QString> copy = keepAside(freeStore().bookFile(), [] { return Aside::unreadable; });
     m_bookWriter.expectFile(!copy);
-    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description + (copy ? keptAs(*copy) : "");
+    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description
+              + (copy && !copy->isEmpty() ? keptAs(*copy) : "");
 }
 
 bool PrompterModel::saveBook()

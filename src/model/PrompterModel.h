@@ -180,8 +180,12 @@ public:
     Property<std::optional<Script>> draftSeed{this}; ///< What the editor starts from instead of the script.
     QString draftName;                               ///< Proposed when that draft is saved.
 
+    /// Why the script file was not read the last time; empty after a good reading.
+    Property<QString> scriptProblem{this};
+
     /// The one writer of script files. On success `file` is the project's script; a failure shows in `message`.
-    bool commit(const Script& sections, const QString& file);
+    /// `asRead` is what the writer saw in the file: a file that holds something else by now is kept aside first.
+    bool commit(const Script& sections, const QString& file, const std::optional<QByteArray>& asRead = std::nullopt);
     /// There is a script file, and it has been read, so writing to it destroys nothing unseen.
     bool canSaveInPlace() const { return m_scriptWasRead; }
     void loadScript(const QString& file);

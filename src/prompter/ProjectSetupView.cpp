@@ -43,8 +43,11 @@ QString scriptValue(const PrompterModel& model)
     if (model.fileURL().isEmpty())
         return "fehlt";
     const QString name = fileNameOf(model.fileURL());
-    if (model.segments().isEmpty())
+    // A script that was refused is not empty.
+    if (model.segments().isEmpty() && model.scriptProblem().isEmpty())
         return "„" + name + "“ ist leer";
+    if (model.segments().isEmpty())
+        return "„" + name + "“: " + model.scriptProblem();
     return name + ", " + QString::number(model.segments().size()) + " Abschnitte";
 }
 

@@ -42,14 +42,13 @@ BookWriter::Written BookWriter::saveNow(const FreeStore& store, const TakeBook& 
 BookWriter::Written BookWriter::write(const FreeStore& store, const TakeBook& book)
 {
     Written written;
-    if (m_fileNeedsCopy && QFile::exists(store.bookFile())) {
-        const Result<QString> copy = keepUnreadableCopy(store.bookFile());
-        if (!copy) {
-            written.saved = fail(copy.error());
-            return written;
-        }
-        written.keptCopy = *copy;
+    const Result<QString> copy =
+        keepAside(store.bookFile(), [this] { return m_fileNeedsCopy ? Aside::unreadable : Aside::none; });
+    if (!copy) {
+        written.saved = fail(copy.error());
+        return written;
     }
+    written.keptCopy = *copy;
     written.saved = store.save(book);
     if (written.saved)
         m_fileNeedsCopy = false;
