@@ -72,14 +72,13 @@ void PrompterModel::followCurrentTake()
 
 void PrompterModel::loadBook()
 {
-    // What was typed into the book just before belongs in the file of the book.
-    m_bookWriter.finish();
     m_recognitions.clear();
     m_clipAssembly.cancel();
     clipPlayer.stop();
     takeUndo.clear();
     replaceTakeID = std::nullopt;
 
+    m_bookUnsaved = false;
     const Result<TakeBook> stored = freeStore().load();
     book = stored.value_or(TakeBook());
     m_recognitions.resetOrphans();
@@ -103,8 +102,25 @@ void PrompterModel::saveBookSoon()
     m_bookWriter.saveLater(freeStore(), book(), [this](const BookWriter::Written& written) { reportSaving(written); });
 }
 
+void PrompterModel::leaveBookFolder()
+{
+    recorder.stop(Recorder::Sync::yes);
+    flushBook();
+}
+
+QString PrompterModel::saveBookBeforeQuitting()
+{
+    flushBook();
+    if (!m_bookUnsaved)
+        return {};
+    const BookWriter::Written written = m_bookWriter.saveNow(freeStore(), book());
+    reportSaving(written);
+    return written.saved ? QString() : written.saved.error().description;
+}
+
 bool PrompterModel::reportSaving(const BookWriter::Written& written)
 {
+    m_bookUnsaved = !written.saved;
     if (!written.keptCopy.isEmpty())
         message = "„takes.json“ war beim Öffnen nicht zu lesen." + keptAs(written.keptCopy);
     if (!written.saved)

@@ -66,8 +66,7 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
 
 void PrompterModel::switchProject(const QString& folder, const QString& script, const QString& video)
 {
-    recorder.stop(Recorder::Sync::yes); // A take stays with the project in which it was recorded.
-    flushBook();                        // And what was typed into its takes, while its folders are still the own ones.
+    leaveBookFolder(); // A take and what was typed into it stay with the project in which they were made.
     resumeListening = false;
     listening = false;
     fassung.clear();
@@ -220,7 +219,7 @@ void PrompterModel::nameAfterVideo(const QString& video)
     const std::optional<QString> to = ProjectFolder::renamed(from, video);
     if (!to || !canMoveProjectFolder())
         return;
-    flushBook(); // Into the folder under its old name.
+    leaveBookFolder(); // Into the folder under its old name.
     if (!QDir().rename(from, *to))
         return;
     const auto moved = [&](const QString& path) {

@@ -269,6 +269,12 @@ public:
     void saveBookSoon();
     /// Returns when every change of the book is in its file.
     void flushBook() { m_bookWriter.finish(); }
+    /// Before the folder that holds the book changes: the takes being written and what was typed into the book reach
+    /// the folder in which they belong, while it is still an own folder.
+    void leaveBookFolder();
+    /// For the end of the program: a book that could not be saved is tried once more. Returns why it still is not in
+    /// its file; empty when it is.
+    QString saveBookBeforeQuitting();
     /// On a worker; `done` gets the number of takes.
     void exportBook(const QString& target, std::function<void(Result<qsizetype>)> done);
 
@@ -412,6 +418,7 @@ private:
 
     RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
     BookWriter m_bookWriter;
+    bool m_bookUnsaved = false; ///< The last save of the book failed.
     Job m_clipAssembly;
     Job m_bookExport{Job::Policy::queued};
 
