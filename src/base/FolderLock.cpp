@@ -55,14 +55,15 @@ FolderLock FolderLock::take(const QString& folder)
         ::close(descriptor);
         return {held, Outcome::held};
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK) {
         ::close(descriptor);
         return {nullptr, Outcome::taken};
     }
     // A network disk may refuse locks on folders: there the user's work goes on as it did before there were locks.
     auto held = std::make_shared<Held>(descriptor);
     heldFolders()[identity] = held;
-    return {held, Outcome::held};
+    return {held, locked ? Outcome::held : Outcome::unlocked};
 }
 
 } // namespace velisto
