@@ -78,12 +78,12 @@ void PrompterModel::loadBook()
     takeUndo.clear();
     replaceTakeID = std::nullopt;
 
-    m_bookUnsaved = false;
     const Result<TakeBook> stored = freeStore().load();
     book = stored.value_or(TakeBook());
     m_recognitions.resetOrphans();
     // A book may still turn up, when the disk that holds it is plugged in.
     m_bookWriter.expectFile(!QFile::exists(freeStore().bookFile()));
+    m_bookUnsaved = false; // Whatever became of the books handed over before.
     if (stored)
         return;
     const Result<QString> copy = keepAside(freeStore().bookFile(), [] { return Aside::unreadable; });
