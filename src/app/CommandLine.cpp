@@ -8,6 +8,7 @@ namespace {
 
 const QStringList helpOptions{"--help", "-h"};
 const QStringList optionsWithValue{"--snapshot", "--snapshot-seiten"};
+const QStringList valueNames{"ORDNER", "LISTE"}; ///< Of `optionsWithValue`, as "--help" calls them.
 
 /// Those of Qt's that take the next argument, so that a value of theirs is never taken for a request of help.
 const QStringList qtOptionsWithValue{"platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
@@ -51,6 +52,25 @@ bool asksForHelp(const QStringList& arguments)
             ++index;
     }
     return false;
+}
+
+QString optionWithoutValue(const QStringList& arguments)
+{
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        if (!takesValue(arguments[index]))
+            continue;
+        const bool ours = optionsWithValue.contains(arguments[index]);
+        const QString value = arguments.value(index + 1);
+        if (ours && (value.isEmpty() || optionsWithValue.contains(value) || helpOptions.contains(value)))
+            return arguments[index];
+        ++index;
+    }
+    return {};
+}
+
+QString valueName(const QString& option)
+{
+    return valueNames.value(optionsWithValue.indexOf(option));
 }
 
 QString unknownArgument(const QStringList& arguments)

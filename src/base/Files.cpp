@@ -261,8 +261,14 @@ void removeLeftovers(const QString& folder)
     removeLeftoversIn(folder, 1);
 }
 
-Result<QString> keepUnreadableCopy(const QString& path)
+Result<QString> keepAside(const QString& path, const std::function<Aside()>& judge)
 {
+    struct stat entry {};
+    if (::lstat(native(path).constData(), &entry) != 0)
+        return QString();
+    const Aside why = judge();
+    if (why == Aside::none)
+        return QString();
     const Result<QString> place = placeToWrite(path);
     if (!place)
         return fail(place.error());
@@ -270,7 +276,8 @@ Result<QString> keepUnreadableCopy(const QString& path)
     const Result<QByteArray> bytes = readRegularFile(*place, O_NOFOLLOW, &permissions);
     if (!bytes)
         return fail(bytes.error());
-    const QString copy = folderOf(path) + '/' + stemOf(path) + ".unlesbar." + extensionOf(path);
+    const QString mark = why == Aside::changed ? ".geändert." : ".unlesbar.";
+    const QString copy = folderOf(path) + '/' + stemOf(path) + mark + extensionOf(path);
     if (readFile(copy) == bytes)
         return copy;
     auto file = PendingFile::create(copy, permissions);

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace velisto {
@@ -32,10 +34,19 @@ Result<void> makeFolder(const QString& path);
 /// killed, and only those: a file that a writer still holds stays.
 void removeLeftovers(const QString& folder);
 
-/// Copies a file that could not be understood to a free name beside it ("takes.unlesbar.json"), before something is
-/// written over it. Returns the copy; an identical earlier copy is reused. The copy has the original's permissions or
-/// fewer, and a file that lies outside the folder is not copied.
-Result<QString> keepUnreadableCopy(const QString& path);
+/// Why a file is kept aside before it is replaced. It names the copy: "takes.unlesbar.json",
+/// "sprechertext.geändert.json".
+enum class Aside {
+    none,
+    unreadable, ///< The program cannot understand what stands in the file.
+    changed,    ///< Someone else changed the file since the program read it.
+};
+
+/// Copies what stands at `path` to a free name beside it before something is written over it, when `judge` finds a
+/// reason. Where nothing stands, not even a link, nothing is judged or copied. Returns the copy, or an empty text when
+/// none was made; an identical earlier copy is reused. The copy has the original's permissions or fewer, and a file
+/// that lies outside the folder is not copied.
+Result<QString> keepAside(const QString& path, const std::function<Aside()>& judge);
 
 /// A hidden sibling of the file that is being made. It takes the target's place on `commit` and is removed otherwise,
 /// so a half-written file never carries the final name.

@@ -102,10 +102,8 @@ Result<bool> ProjectFolder::save(const QString& video, const QString& script, Pr
     const std::optional<ProjectFile> stored = read();
     if (stored == file)
         return false;
-    if (exists && !stored) {
-        if (const auto kept = keepUnreadableCopy(path); !kept)
-            return fail(kept.error());
-    }
+    if (const auto kept = keepAside(path, [&] { return stored ? Aside::none : Aside::unreadable; }); !kept)
+        return fail(kept.error());
     return writeJson(path, file.toJson()).map([] { return true; });
 }
 

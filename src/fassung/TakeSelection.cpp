@@ -105,10 +105,10 @@ Choices loadChoices(const QString& recordingsFolder)
 Result<void> saveChoices(const Choices& choices, const QString& recordingsFolder)
 {
     const QString file = choicesFile(recordingsFolder);
-    if (QFileInfo::exists(file) && !readChoices(file)) {
-        if (const Result<QString> kept = keepUnreadableCopy(file); !kept)
-            return fail(kept.error());
-    }
+    if (const Result<QString> kept =
+            keepAside(file, [&] { return readChoices(file) ? Aside::none : Aside::unreadable; });
+        !kept)
+        return fail(kept.error());
     QJsonObject object;
     for (const auto& [section, take] : choices.asKeyValueRange())
         object[section] = take;

@@ -72,8 +72,6 @@ void PrompterModel::followCurrentTake()
 
 void PrompterModel::loadBook()
 {
-    // What was typed into the book just before belongs in the file of the book.
-    m_bookWriter.finish();
     m_recognitions.clear();
     m_clipAssembly.cancel();
     clipPlayer.stop();
@@ -85,11 +83,13 @@ void PrompterModel::loadBook()
     m_recognitions.resetOrphans();
     // A book may still turn up, when the disk that holds it is plugged in.
     m_bookWriter.expectFile(!QFile::exists(freeStore().bookFile()));
+    m_bookUnsaved = false; // Whatever became of the books handed over before.
     if (stored)
         return;
-    const Result<QString> copy = keepUnreadableCopy(freeStore().bookFile());
+    const Result<QString> copy = keepAside(freeStore().bookFile(), [] { return Aside::unreadable; });
     m_bookWriter.expectFile(!copy);
-    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description + (copy ? keptAs(*copy) : "");
+    message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description
+              + (copy && !copy->isEmpty() ? keptAs(*copy) : "");
 }
 
 bool PrompterModel::saveBook()
@@ -102,8 +102,25 @@ void PrompterModel::saveBookSoon()
     m_bookWriter.saveLater(freeStore(), book(), [this](const BookWriter::Written& written) { reportSaving(written); });
 }
 
+void PrompterModel::leaveBookFolder()
+{
+    recorder.stop(Recorder::Sync::yes);
+    flushBook();
+}
+
+QString PrompterModel::saveBookBeforeQuitting()
+{
+    flushBook();
+    if (!m_bookUnsaved)
+        return {};
+    const BookWriter::Written written = m_bookWriter.saveNow(freeStore(), book());
+    reportSaving(written);
+    return written.saved ? QString() : written.saved.error().description;
+}
+
 bool PrompterModel::reportSaving(const BookWriter::Written& written)
 {
+    m_bookUnsaved = !written.saved;
     if (!written.keptCopy.isEmpty())
         message = "„takes.json“ war beim Öffnen nicht zu lesen." + keptAs(written.keptCopy);
     if (!written.saved)

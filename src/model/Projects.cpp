@@ -44,6 +44,15 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
     if (!script.isEmpty() && !acceptScript(script))
         return;
     if (standardized(folder) != projectFolder()) {
+        FolderLock lock = FolderLock::take(folder);
+        if (lock.outcome() == FolderLock::Outcome::taken) {
+            message = "Das Projekt „" + fileNameOf(standardized(folder))
+                      + "“ ist schon in einem anderen Velisto offen und wird hier nicht geöffnet. Schließe es dort, "
+                        "um hier daran zu arbeiten.";
+            return;
+        }
+        // The project that is left stays held until what it has to write is in its files.
+        const FolderLock left = std::exchange(m_projectLock, std::move(lock));
         switchProject(standardized(folder), script, video);
         return;
     }
@@ -57,8 +66,7 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
 
 void PrompterModel::switchProject(const QString& folder, const QString& script, const QString& video)
 {
-    recorder.stop(Recorder::Sync::yes); // A take stays with the project in which it was recorded.
-    flushBook();                        // And what was typed into its takes, while its folders are still the own ones.
+    leaveBookFolder(); // A take and what was typed into it stay with the project in which they were made.
     resumeListening = false;
     listening = false;
     fassung.clear();
@@ -211,7 +219,7 @@ void PrompterModel::nameAfterVideo(const QString& video)
     const std::optional<QString> to = ProjectFolder::renamed(from, video);
     if (!to || !canMoveProjectFolder())
         return;
-    flushBook(); // Into the folder under its old name.
+    leaveBookFolder(); // Into the folder under its old name.
     if (!QDir().rename(from, *to))
         return;
     const auto moved = [&](const QString& path) {

@@ -7,6 +7,7 @@
 #include "ai/LektoratSession.h"
 #include "ai/OllamaClient.h"
 #include "base/FileWatcher.h"
+#include "base/FolderLock.h"
 #include "base/Job.h"
 #include "base/Setting.h"
 #include "core/PrompterMode.h"
@@ -179,8 +180,12 @@ public:
     Property<std::optional<Script>> draftSeed{this}; ///< What the editor starts from instead of the script.
     QString draftName;                               ///< Proposed when that draft is saved.
 
+    /// Why the script file was not read the last time; empty after a good reading.
+    Property<QString> scriptProblem{this};
+
     /// The one writer of script files. On success `file` is the project's script; a failure shows in `message`.
-    bool commit(const Script& sections, const QString& file);
+    /// `asRead` is what the writer saw in the file: a file that holds something else by now is kept aside first.
+    bool commit(const Script& sections, const QString& file, const std::optional<QByteArray>& asRead = std::nullopt);
     /// There is a script file, and it has been read, so writing to it destroys nothing unseen.
     bool canSaveInPlace() const { return m_scriptWasRead; }
     void loadScript(const QString& file);
@@ -264,6 +269,12 @@ public:
     void saveBookSoon();
     /// Returns when every change of the book is in its file.
     void flushBook() { m_bookWriter.finish(); }
+    /// Before the folder that holds the book changes: the takes being written and what was typed into the book reach
+    /// the folder in which they belong, while it is still an own folder.
+    void leaveBookFolder();
+    /// For the end of the program: a book that could not be saved is tried once more. Returns why it still is not in
+    /// its file; empty when it is.
+    QString saveBookBeforeQuitting();
     /// On a worker; `done` gets the number of takes.
     void exportBook(const QString& target, std::function<void(Result<qsizetype>)> done);
 
@@ -306,8 +317,8 @@ public:
     bool canChooseRecordingsFolder() const;
     bool needsSetup() const;
 
-    /// Opens a folder, or adds a script or a film to it if it is the open one. A folder that is gone and a script that
-    /// is none show in `message` and change nothing.
+    /// Opens a folder, or adds a script or a film to it if it is the open one. A folder that is gone or open in
+    /// another Velisto, and a script that is none, show in `message` and change nothing.
     void openProject(const QString& folder, const QString& script = {}, const QString& video = {});
     void attachScript(const QString& file);
     /// Opens whatever was dropped or chosen.
@@ -407,9 +418,11 @@ private:
 
     RecognitionQueue m_recognitions{book, transcriber, platform.panels, recognitionHost()};
     BookWriter m_bookWriter;
+    bool m_bookUnsaved = false; ///< The last save of the book failed.
     Job m_clipAssembly;
     Job m_bookExport{Job::Policy::queued};
 
+    FolderLock m_projectLock; ///< No other Velisto opens the project meanwhile.
     bool m_restoring = false; ///< A project is being opened, so its file is not written.
     /// What the project file names but cannot be had at the moment, perhaps for an unplugged disk. Saving keeps them.
     QString m_missingScript;

@@ -131,7 +131,7 @@ void PrompterModel::shutDown()
     recorder.stop(Recorder::Sync::yes);
     camera.finishRecording();
     m_cutting.finish();
-    flushBook();
+    saveBookBeforeQuitting();
 }
 
 } // namespace velisto

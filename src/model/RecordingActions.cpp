@@ -48,8 +48,7 @@ void chooseFolder(PrompterModel& model)
 
 void setFolder(PrompterModel& model, const QString& folder)
 {
-    model.recorder.finishWrites(); // A take goes into the book of the folder in which it lies.
-    model.flushBook();             // And what was typed into its takes, while it is still an own folder.
+    model.leaveBookFolder(); // A take goes into the book of the folder in which it lies.
     model.chosenRecordings = folder;
     model.holdOwnFolders();
     if (model.projectFolder().isEmpty())

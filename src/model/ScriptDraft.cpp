@@ -1,5 +1,6 @@
 #include "model/ScriptDraft.h"
 
+#include "base/Files.h"
 #include "base/Paths.h"
 #include "model/DocumentActions.h"
 #include "model/PrompterModel.h"
@@ -24,7 +25,11 @@ QString problemOf(const Script& sections)
         if (!(section.ende > section.start))
             return "„" + section.szene + "“: Das Ende muss nach dem Anfang liegen.";
     }
-    return std::ranges::all_of(sections, &QString::isEmpty, &Segment::text) ? "Es steht noch kein Text drin." : "";
+    if (std::ranges::all_of(sections, &QString::isEmpty, &Segment::text))
+        return "Es steht noch kein Text drin.";
+    // Every later opening would refuse it.
+    const Result<void> fits = Segment::checkLength(sections);
+    return fits ? "" : fits.error().description;
 }
 
 } // namespace
@@ -33,6 +38,7 @@ ScriptDraft::ScriptDraft(PrompterModel& model)
     : m_model(model)
     , m_original(seedOf(model))
     , m_sections(m_original)
+    , m_fileAsRead(readFile(model.fileURL()).value_or(QByteArray()))
 {
     selected = Reading::currentIndex(m_sections, model.clock.time());
 }
@@ -123,7 +129,7 @@ void ScriptDraft::save()
     if (!problem().isEmpty())
         return;
     const bool inPlace = m_model.canSaveInPlace() && !m_model.draftSeed();
-    if (inPlace ? m_model.commit(cleaned, m_model.fileURL()) : DocumentActions::saveAs(m_model, cleaned))
+    if (inPlace ? m_model.commit(cleaned, m_model.fileURL(), m_fileAsRead) : DocumentActions::saveAs(m_model, cleaned))
         m_model.endEditing();
 }
 

@@ -76,6 +76,8 @@ private:
     PrompterModel& m_model;
     const Script m_original;
     Script m_sections;
+    /// What the script file held when the editor opened; a file that holds something else was changed elsewhere.
+    const QByteArray m_fileAsRead;
     QList<Script> m_undoSteps;
     QList<Script> m_redoSteps;
 };

@@ -29,27 +29,42 @@ Result<void> checkTimes(const Script& sections)
     return {};
 }
 
-/// What stands in a file that does not read as a script is someone's work, and is kept before it is replaced.
-/// Returns the copy, or nothing when there was no need for one.
-Result<QString> keepUnlessScript(const QString& file)
+/// What stands in a file that does not read as a script, or that someone changed after `asRead` was read from it, is
+/// someone's work, and is kept before it is replaced.
+Aside judge(const QString& file, const std::optional<QByteArray>& asRead)
 {
-    const QFileInfo entry(file);
-    if ((!entry.exists() && !entry.isSymLink()) || isScriptFile(Segment::load(file)))
-        return QString();
-    return keepUnreadableCopy(file);
+    if (!isScriptFile(Segment::load(file)))
+        return Aside::unreadable;
+    return asRead && readFile(file).value_or(QByteArray()) != *asRead ? Aside::changed : Aside::none;
+}
+
+QString keptNote(const QString& file, const QString& copy, Aside why)
+{
+    if (copy.isEmpty())
+        return {};
+    const QString kept = "“ daneben.";
+    if (why == Aside::changed)
+        return "Gespeichert. „" + fileNameOf(file)
+               + "“ wurde geändert, während du bearbeitet hast. Diese Fassung liegt als „" + fileNameOf(copy) + kept;
+    return "Gespeichert. Was vorher in „" + fileNameOf(file) + "“ stand, ließ sich nicht lesen und liegt als „"
+           + fileNameOf(copy) + kept;
 }
 
 } // namespace
 
-bool PrompterModel::commit(const Script& sections, const QString& file)
+bool PrompterModel::commit(const Script& sections, const QString& file, const std::optional<QByteArray>& asRead)
 {
     const Script sorted = Segment::sorted(sections);
     QString copy;
+    Aside why = Aside::none;
     const Result<void> written =
-        checkTimes(sorted).and_then([&] { return keepUnlessScript(file); }).and_then([&](const QString& kept) {
-            copy = kept;
-            return writeJson(file, listToJson(sorted));
-        });
+        checkTimes(sorted)
+            .and_then([&] { return Segment::checkLength(sorted); })
+            .and_then([&] { return keepAside(file, [&] { return why = judge(file, asRead); }); })
+            .and_then([&](const QString& kept) {
+                copy = kept;
+                return writeJson(file, listToJson(sorted));
+            });
     if (!written) {
         message = "Speichern fehlgeschlagen: " + written.error().description;
         return false;
@@ -59,10 +74,7 @@ bool PrompterModel::commit(const Script& sections, const QString& file)
         m_scriptWasRead = true;
     else
         attachScript(file);
-    m_savedNote = copy.isEmpty()
-                      ? QString()
-                      : "Gespeichert. Was vorher in „" + fileNameOf(file)
-                            + "“ stand, ließ sich nicht lesen und liegt als „" + fileNameOf(copy) + "“ daneben.";
+    m_savedNote = keptNote(file, copy, why);
     message = m_savedNote;
     return true;
 }
@@ -97,6 +109,7 @@ void PrompterModel::clearScript()
     m_scriptWasRead = false;
     m_savedNote.clear();
     m_missingScript.clear();
+    scriptProblem = {};
     fileURL = {};
     segments = {};
     message = {};
@@ -108,6 +121,7 @@ void PrompterModel::reload()
         return;
     const Result<Script> loaded = Segment::load(fileURL());
     m_scriptWasRead = m_scriptWasRead || isScriptFile(loaded);
+    scriptProblem = isScriptFile(loaded) ? QString() : loaded.error().description;
     if (!loaded) {
         message = errorInFile(fileURL(), loaded.error()).description;
         return;

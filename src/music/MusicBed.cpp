@@ -129,10 +129,8 @@ MusicBed MusicBed::load(const QString& recordingsFolder)
 Result<QString> MusicBed::save(const QString& recordingsFolder) const
 {
     const QString file = bedFile(recordingsFolder);
-    Result<QString> kept = QString();
-    if (const QFileInfo entry(file);
-        (entry.exists() || entry.isSymLink()) && !fromJson(readJson(file).value_or(QJsonValue())))
-        kept = keepUnreadableCopy(file);
+    const Result<QString> kept = keepAside(
+        file, [&] { return fromJson(readJson(file).value_or(QJsonValue())) ? Aside::none : Aside::unreadable; });
     return kept.and_then([&](const QString&) { return makeFolder(recordingsFolder); })
         .and_then([&] { return writeJson(file, toJson()); })
         .and_then([&]() -> Result<QString> { return *kept; });

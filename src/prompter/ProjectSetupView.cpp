@@ -43,8 +43,9 @@ QString scriptValue(const PrompterModel& model)
     if (model.fileURL().isEmpty())
         return "fehlt";
     const QString name = fileNameOf(model.fileURL());
+    // A script that was refused is not empty. The message line names its file; the card says why, in a line.
     if (model.segments().isEmpty())
-        return "„" + name + "“ ist leer";
+        return model.scriptProblem().isEmpty() ? "„" + name + "“ ist leer" : model.scriptProblem();
     return name + ", " + QString::number(model.segments().size()) + " Abschnitte";
 }
 

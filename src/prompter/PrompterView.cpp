@@ -161,11 +161,24 @@ void PrompterView::closeEvent(QCloseEvent* event)
     // Closing quits, so an open editor first asks about what has not been saved.
     if (auto* editor = findChild<EditorView*>(); editor && m_model.editing())
         editor->draft().discard();
-    event->setAccepted(!m_model.editing());
+    event->setAccepted(!m_model.editing() && canLoseUnsavedBook());
     if (!event->isAccepted())
         return;
     m_model.store.write(geometryKey, QString::fromLatin1(saveGeometry().toBase64()));
     emit closed();
+}
+
+bool PrompterView::canLoseUnsavedBook()
+{
+    const QString failure = m_model.saveBookBeforeQuitting();
+    return failure.isEmpty()
+           || m_model.platform.panels.confirm(
+               {.message = "Die Takes sind nicht gesichert.",
+                .detail =
+                    "„takes.json“ ließ sich auch jetzt nicht speichern: " + failure
+                    + " Was du seit dem letzten Speichern an den Takes geändert hast, geht beim Beenden verloren.",
+                .buttons = {"Trotzdem beenden", "Nicht beenden"},
+                .destructive = true});
 }
 
 void PrompterView::showEvent(QShowEvent* event)

@@ -30,6 +30,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    /// Tries the take book once more; if it still fails, asks whether to quit all the same.
+    bool canLoseUnsavedBook();
     QWidget* makeStageSplit();
     QWidget* makeInspector(QWidget* content);
 

@@ -20,11 +20,18 @@ void BookWriter::expectFile(bool needsCopy)
 
 void BookWriter::saveLater(const FreeStore& store, const TakeBook& book, std::function<void(const Written&)> done)
 {
-    const quint64 number = ++m_newest;
+    const quint64 number = ++m_handedOver;
+    {
+        const std::scoped_lock lock(m_newestLock);
+        m_newest[store.bookFile()] = number;
+    }
     m_writes.start(
         [this, store, book, number](const std::stop_token&) -> std::optional<Written> {
-            if (number != m_newest)
-                return std::nullopt;
+            {
+                const std::scoped_lock lock(m_newestLock);
+                if (m_newest.value(store.bookFile()) != number)
+                    return std::nullopt;
+            }
             return write(store, book);
         },
         [this, done = std::move(done)](const std::optional<Written>& written) {
@@ -42,14 +49,13 @@ BookWriter::Written BookWriter::saveNow(const FreeStore& store, const TakeBook& 
 BookWriter::Written BookWriter::write(const FreeStore& store, const TakeBook& book)
 {
     Written written;
-    if (m_fileNeedsCopy && QFile::exists(store.bookFile())) {
-        const Result<QString> copy = keepUnreadableCopy(store.bookFile());
-        if (!copy) {
-            written.saved = fail(copy.error());
-            return written;
-        }
-        written.keptCopy = *copy;
+    const Result<QString> copy =
+        keepAside(store.bookFile(), [this] { return m_fileNeedsCopy ? Aside::unreadable : Aside::none; });
+    if (!copy) {
+        written.saved = fail(copy.error());
+        return written;
     }
+    written.keptCopy = *copy;
     written.saved = store.save(book);
     if (written.saved)
         m_fileNeedsCopy = false;

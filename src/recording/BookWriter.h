@@ -3,8 +3,10 @@
 #include "base/Job.h"
 #include "recording/FreeStore.h"
 
-#include <atomic>
+#include <QHash>
+
 #include <functional>
+#include <mutex>
 
 namespace velisto {
 
@@ -26,8 +28,9 @@ public:
     /// must be copied before it is replaced.
     void expectFile(bool needsCopy);
 
-    /// On the worker. A book handed over later makes one that still waits unnecessary, since it holds all that one
-    /// holds. `done` runs on the main thread for each book that is written.
+    /// On the worker. A book for the same file handed over later makes one that still waits unnecessary, since it
+    /// holds all that one holds; a book for another file is written all the same. `done` runs on the main thread for
+    /// each book that is written.
     void saveLater(const FreeStore& store, const TakeBook& book, std::function<void(const Written&)> done);
 
     /// At once, after those that wait.
@@ -40,7 +43,9 @@ private:
     Written write(const FreeStore& store, const TakeBook& book);
 
     bool m_fileNeedsCopy = false; ///< Used by one thread at a time: runs never overlap, and the others wait for them.
-    std::atomic<quint64> m_newest{0};
+    quint64 m_handedOver = 0;
+    std::mutex m_newestLock;
+    QHash<QString, quint64> m_newest; ///< For each file, the number of the last book handed over for it.
     bool m_closing = false;
     Job m_writes{Job::Policy::queued};
 };

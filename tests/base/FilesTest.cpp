@@ -12,6 +12,15 @@ namespace velisto {
 
 using testing::ElementsAre;
 
+namespace {
+
+Aside unreadable()
+{
+    return Aside::unreadable;
+}
+
+} // namespace
+
 TEST(Files, AnAbandonedOrRefusedWriteLeavesTheOldFileAndNothingElse)
 {
     const TestFolder folder;
@@ -37,15 +46,37 @@ TEST(Files, WritingThroughALinkKeepsTheLink)
     EXPECT_EQ(contentsOf(real), "new");
 }
 
-TEST(Files, CopiesOfUnreadableFilesNeverReplaceEachOther)
+TEST(Files, CopiesAsideNeverReplaceEachOther)
 {
     const TestFolder folder;
     for (const char* broken : {"one", "one", "two"})
-        ASSERT_TRUE(succeeded(keepUnreadableCopy(folder.write("takes.json", broken))));
+        ASSERT_TRUE(succeeded(keepAside(folder.write("takes.json", broken), unreadable)));
 
     EXPECT_THAT(folder.entries(), ElementsAre("takes.json", "takes.unlesbar 2.json", "takes.unlesbar.json"));
     EXPECT_EQ(contentsOf(folder / "takes.unlesbar.json"), "one");
     EXPECT_EQ(contentsOf(folder / "takes.unlesbar 2.json"), "two");
+}
+
+TEST(Files, AFileIsKeptAsideOnlyWhereSomethingStandsAndForAReason)
+{
+    const TestFolder folder;
+    int judged = 0;
+    const auto judge = [&](Aside why) {
+        return [&judged, why] {
+            ++judged;
+            return why;
+        };
+    };
+    EXPECT_EQ(keepAside(folder / "fehlt.json", judge(Aside::unreadable)), QString());
+    QFile::link(folder / "nirgends", folder / "tot.json");
+    EXPECT_FALSE(keepAside(folder / "tot.json", judge(Aside::unreadable))) << "a broken link is not passed over";
+    EXPECT_EQ(judged, 1) << "where nothing stands, nothing is judged";
+
+    const QString script = folder.write("sprechertext.json", "von anderswo");
+    EXPECT_EQ(keepAside(script, judge(Aside::none)), QString());
+    EXPECT_EQ(keepAside(script, judge(Aside::changed)), folder / "sprechertext.geändert.json");
+    EXPECT_EQ(contentsOf(folder / "sprechertext.geändert.json"), "von anderswo");
+    EXPECT_THAT(folder.entries(), ElementsAre("sprechertext.geändert.json", "sprechertext.json"));
 }
 
 TEST(Files, OnlyRegularFilesAreRead)
@@ -100,7 +131,7 @@ TEST(Files, NothingOutsideTheFolderIsWrittenOrCopiedThroughALink)
          "„geheim“ liegt hinter einer Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
         {"neuer Ordner dahinter", makeFolder(links.recordings + "/Frei/Neu"),
          "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
-        {"Kopie beiseite", keepUnreadableCopy(links.project + "/velisto.json").map([](const QString&) {}),
+        {"Kopie beiseite", keepAside(links.project + "/velisto.json", unreadable).map([](const QString&) {}),
          "„velisto.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
     };
     for (const Case& refused : cases)
@@ -127,7 +158,7 @@ TEST(Files, ALinkThatStaysInsideTheFolderIsFollowedAndStaysALink)
     EXPECT_TRUE(QFileInfo(links.project + "/sprechertext.json").isSymLink());
     EXPECT_EQ(contentsOf(links.project + "/Fassungen/takes.json"), "{}");
 
-    const Result<QString> copy = keepUnreadableCopy(links.project + "/sprechertext.json");
+    const Result<QString> copy = keepAside(links.project + "/sprechertext.json", unreadable);
     ASSERT_TRUE(succeeded(copy));
     EXPECT_EQ(*copy, links.project + "/sprechertext.unlesbar.json");
     EXPECT_EQ(contentsOf(*copy), "neu");
@@ -140,7 +171,7 @@ TEST(Files, ACopyAsideHasNoMorePermissionsThanTheOriginal)
     for (const mode_t permissions : {0600, 0640, 0444}) {
         const QString original = folder.write("takes.json", QByteArray::number(permissions));
         ::chmod(qPrintable(original), permissions);
-        const Result<QString> copy = keepUnreadableCopy(original);
+        const Result<QString> copy = keepAside(original, unreadable);
         ASSERT_TRUE(succeeded(copy));
         EXPECT_EQ(permissionsOf(*copy), permissions) << *copy;
         ::chmod(qPrintable(original), 0600);

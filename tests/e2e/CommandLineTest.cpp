@@ -48,8 +48,21 @@ TEST(CommandLine, AnUnknownArgumentIsNamedAndQtsOwnOptionsStillWork)
     }
     EXPECT_FALSE(QFile::exists(SettingsStore::userFile()));
 
-    const TestFolder folder;
+    // Without a display: an option without its value is named before anything starts.
     const ScopedVariable noDisplay("QT_QPA_PLATFORM", "xcb");
+    const ScopedVariable noServer("DISPLAY", "");
+    for (const auto& [arguments, complaint] : std::vector<std::pair<QStringList, QString>>{
+             {{"--snapshot"}, "Zu „--snapshot“ fehlt der Wert ORDNER."},
+             {{"--snapshot", "--snapshot-seiten", "leer"}, "Zu „--snapshot“ fehlt der Wert ORDNER."},
+             {{"-platform", "offscreen", "--snapshot", "/tmp", "--snapshot-seiten"},
+              "Zu „--snapshot-seiten“ fehlt der Wert LISTE."},
+             {{"--snapshot-seiten", ""}, "Zu „--snapshot-seiten“ fehlt der Wert LISTE."}}) {
+        const Outcome refused = run(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(refused.complaints, "velisto: " + complaint + " Was er sein kann, zeigt velisto --help.\n");
+    }
+
+    const TestFolder folder;
     const Outcome snapshot = run({"-platform", "offscreen", "--snapshot", folder.path(), "--snapshot-seiten", "leer"});
     EXPECT_EQ(snapshot.exitCode, 0) << snapshot.complaints;
     EXPECT_TRUE(QFile::exists(folder / "leer-hell.png"));

@@ -1,5 +1,6 @@
 #include "support/FreeTakes.h"
 
+#include "base/Paths.h"
 #include "model/ProjectActions.h"
 #include "model/RecordingActions.h"
 #include "support/Sound.h"
@@ -181,6 +182,22 @@ TEST_F(FreeTakes, ABookThatCannotBeKeptIsNotWrittenOver)
 
     QFile::setPermissions(file, QFile::ReadOwner);
     EXPECT_EQ(contentsOf(file), "wertvoll");
+}
+
+TEST_F(FreeTakes, ABookThatCouldNotBeSavedIsTriedOnceMoreOnQuitting)
+{
+    openProjectWith({}, "Voll");
+    const QUuid typed = addTake(0, 1, "alt");
+    const QString frei = folderOf(model.freeStore().bookFile());
+    const QFile::Permissions writable = QFile::permissions(frei);
+    folder.makeReadOnly("Voll/Aufnahmen/Frei");
+    model.setTakeText(typed, "neu");
+    EXPECT_EQ(model.saveBookBeforeQuitting(), "Die Zugriffsrechte fehlen.");
+    EXPECT_EQ(model.freeStore().load()->find(typed)->text, "alt");
+
+    QFile::setPermissions(frei, writable);
+    EXPECT_EQ(model.saveBookBeforeQuitting(), "");
+    EXPECT_EQ(model.freeStore().load()->find(typed)->text, "neu");
 }
 
 TEST_F(FreeTakes, ABookThatTurnsUpAfterOpeningIsKeptBeforeItIsWrittenOver)

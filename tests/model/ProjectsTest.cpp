@@ -1,6 +1,7 @@
 #include "base/Json.h"
 #include "core/ProjectFile.h"
 #include "support/ModelFixture.h"
+#include "support/Services.h"
 
 namespace velisto {
 
@@ -72,6 +73,35 @@ TEST_F(Projects, WhatCannotBeOpenedIsReportedAndTheOpenOneStays)
     EXPECT_TRUE(model.message().startsWith("„kaputt.mp4“ ließ sich nicht öffnen: "));
     EXPECT_EQ(model.projectFolder(), project);
     EXPECT_EQ(model.segments(), sampleScript());
+}
+
+TEST_F(Projects, AProjectThatAnotherProgramHoldsIsNotOpenedUntilThatOneEndsHoweverItEnds)
+{
+    const QString open = openProjectWith(sampleScript());
+    const QString shared = folder / "Geteilt";
+    folder.write("Geteilt/sprechertext.json", compactJson(listToJson(sampleScript().first(1))));
+    Service other;
+    // Only flock holds the lock; what it runs ends with the input that this test gives it.
+    other.launch("flock", {"--exclusive", "--nonblock", "--close", shared, "sh", "-c", "echo gesperrt; exec cat"});
+    ASSERT_EQ(other.awaitLine(), "gesperrt");
+
+    model.openProject(shared);
+    EXPECT_EQ(model.message(), "Das Projekt „Geteilt“ ist schon in einem anderen Velisto offen und wird hier nicht "
+                               "geöffnet. Schließe es dort, um hier daran zu arbeiten.");
+    EXPECT_EQ(model.projectFolder(), open);
+    EXPECT_EQ(model.segments(), sampleScript());
+
+    other.crash();
+    other.waitForFinished();
+    model.openProject(shared);
+    EXPECT_EQ(model.projectFolder(), shared);
+
+    // Now this program holds it, under any of its names, and the one it left is free again.
+    QFile::link(shared, folder / "Verknüpft");
+    model.openProject(folder / "Verknüpft");
+    EXPECT_EQ(model.projectFolder(), folder / "Verknüpft");
+    EXPECT_THROW(runTool("flock", {"--exclusive", "--nonblock", shared, "true"}), std::runtime_error);
+    EXPECT_EQ(runTool("flock", {"--exclusive", "--nonblock", open, "echo", "frei"}), "frei\n");
 }
 
 TEST_F(Projects, AFilmOrScriptThatIsMissingForTheMomentStaysNamed)

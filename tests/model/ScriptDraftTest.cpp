@@ -1,5 +1,7 @@
 #include "model/ScriptDraft.h"
 
+#include "base/Json.h"
+
 #include "support/ModelFixture.h"
 
 namespace velisto {
@@ -125,6 +127,51 @@ TEST_F(Draft, NeverOverwritesAFileThatItDidNotComeFromWithoutAsking)
     EXPECT_EQ(Segment::load(model.fileURL()), sampleScript());
     EXPECT_EQ(panels.requests.size(), 2);
     EXPECT_TRUE(model.editing());
+}
+
+TEST_F(Draft, KeepsAScriptThatWasChangedElsewhereSinceItOpenedBeforeSavingOverIt)
+{
+    ScriptDraft& draft = edit(sampleScript());
+    draft.type(0, &Segment::text, QString("Aus dem Editor."));
+    Script elsewhere = sampleScript();
+    elsewhere[1].text = "Aus dem anderen Fenster.";
+    ASSERT_TRUE(succeeded(writeJson(model.fileURL(), listToJson(elsewhere))));
+    const QByteArray theirs = contentsOf(model.fileURL());
+    draft.save();
+
+    EXPECT_FALSE(model.editing());
+    EXPECT_EQ(Segment::load(model.fileURL())->first().text, "Aus dem Editor.");
+    EXPECT_EQ(contentsOf(folder / "Projekt/sprechertext.geändert.json"), theirs);
+    EXPECT_EQ(model.message(), "Gespeichert. „sprechertext.json“ wurde geändert, während du bearbeitet hast. Diese "
+                               "Fassung liegt als „sprechertext.geändert.json“ daneben.");
+
+    // Saved again without anybody else writing, nothing more is kept.
+    ScriptDraft& again = edit(model.segments());
+    again.type(1, &Segment::text, QString("Noch einmal."));
+    again.save();
+    EXPECT_THAT(folder.entries("Projekt").filter("geändert"), testing::ElementsAre("sprechertext.geändert.json"));
+    EXPECT_EQ(model.message(), "");
+}
+
+TEST_F(Draft, ATooLongScriptIsRefusedAsOpeningWouldRefuseItAndTheEditStays)
+{
+    ScriptDraft& draft = edit(sampleScript());
+    const QString tooMuch(Segment::longestScript, 'a');
+    draft.type(0, &Segment::text, tooMuch);
+    draft.save();
+    folder.write("lang.json", compactJson(listToJson(draft.sections())));
+    EXPECT_EQ(draft.problem(), Segment::load(folder / "lang.json").error().description);
+    EXPECT_TRUE(model.editing());
+    EXPECT_EQ(draft.sections()[0].text, tooMuch);
+    EXPECT_EQ(Segment::load(model.fileURL()), sampleScript());
+
+    // Every other writer of the script refuses it too.
+    Script script = sampleScript();
+    script[0].text = tooMuch + "b";
+    EXPECT_FALSE(model.commit(script, model.fileURL()));
+    EXPECT_TRUE(model.message().startsWith("Speichern fehlgeschlagen: Der Sprechertext ist zu lang: "))
+        << model.message();
+    EXPECT_EQ(Segment::load(model.fileURL()), sampleScript());
 }
 
 TEST_F(Draft, AsksBeforeChangesAreDiscarded)

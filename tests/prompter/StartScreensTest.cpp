@@ -49,6 +49,21 @@ TEST_F(SetupScreen, NamesWhatIsMissing)
     EXPECT_TRUE(model.editing());
 }
 
+TEST_F(SetupScreen, SaysWhyAScriptWasRefused)
+{
+    folder.write("P/sprechertext.json", R"([{"szene": "A", "start": 1, "ende": 2, "text": ")"
+                                            + QByteArray(Segment::longestScript, 'a') + R"("}])");
+    model.openProject(folder / "P");
+    ProjectSetupView view(model);
+    showView(view);
+    EXPECT_TRUE(findNamed(view, "Sprechertext, Der Sprechertext ist zu lang: 200.001 Zeichen, möglich sind höchstens "
+                                "200.000."));
+    folder.write("P/sprechertext.json", R"({"szene": "A"})");
+    model.reload();
+    EXPECT_TRUE(findNamed(view, "Sprechertext, Die Datei ist kein Sprechertext im erwarteten Format (Liste mit szene, "
+                                "start, ende, text)."));
+}
+
 TEST_F(SetupScreen, GoingOnWithoutVideoIsKeptWithTheProject)
 {
     const QString project = openProjectWith(sampleScript());

@@ -45,6 +45,20 @@ TEST_F(BookWriterTest, BooksReachTheFileInTheOrderInWhichTheyWereHandedOver)
     EXPECT_EQ(storedText(), "jetzt");
 }
 
+TEST_F(BookWriterTest, ABookIsSkippedOnlyForANewerOneOfTheSameFile)
+{
+    const TestFolder other;
+    const FreeStore elsewhere = FreeStore::inside(other.path());
+    BookWriter writer;
+    // While the first is being written, the others wait.
+    writer.saveLater(store, bookSaying("erste"), [](const BookWriter::Written&) {});
+    writer.saveLater(store, bookSaying("hier"), [](const BookWriter::Written&) {});
+    writer.saveLater(elsewhere, bookSaying("dort"), [](const BookWriter::Written&) {});
+    writer.finish();
+    EXPECT_EQ(storedText(), "hier");
+    EXPECT_EQ(elsewhere.load().value().takes.value(0).text, "dort");
+}
+
 TEST_F(BookWriterTest, WhatWaitsIsWrittenWhenTheWriterGoes)
 {
     {
