@@ -4,6 +4,8 @@
 #include <concepts>
 #include <limits>
 
+#include <QtGlobal>
+
 namespace velisto {
 
 /// Cuts off the fraction. What does not fit becomes the nearest limit, and not-a-number becomes 0.
@@ -24,6 +26,12 @@ template <std::integral Integer>
 Integer rounded(double value)
 {
     return saturated<Integer>(std::round(value));
+}
+
+/// How many parts of `part` it takes to reach `whole`, the last one maybe not full. Both are positive.
+constexpr qint64 partsToReach(qint64 whole, qint64 part)
+{
+    return whole / part + (whole % part != 0 ? 1 : 0);
 }
 
 inline double roundedToTenths(double value)

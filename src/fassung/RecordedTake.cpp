@@ -28,7 +28,7 @@ struct Meter {
     {
         for (const float sample : samples)
             squares += sample * sample;
-        active = active || std::ranges::any_of(samples, [](float sample) { return sample != 0; });
+        active = active || TakeFile::holdsSound(samples);
     }
 };
 
@@ -40,18 +40,6 @@ float speechThreshold(QList<float> levels)
     return std::max(quietestSpeech, speechOverNoise * *noise);
 }
 
-/// A window was recorded when one of its samples was.
-QList<bool> recordedWindows(const QList<SampleSpan>& spans, qint64 windowFrames, qsizetype windows)
-{
-    QList<bool> recorded(windows, false);
-    for (const SampleSpan& span : spans) {
-        const qsizetype first = span.from / windowFrames;
-        const qsizetype end = std::min((span.to + windowFrames - 1) / windowFrames, windows);
-        std::fill(recorded.begin() + std::min(first, end), recorded.begin() + end, true);
-    }
-    return recorded;
-}
-
 } // namespace
 
 Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_token& stop)
@@ -61,9 +49,9 @@ Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_tok
         return fail(reader.error());
     if (Result<void> rate = checkRate(reader->sampleRate()); !rate)
         return fail(rate.error());
-    const qint64 windowFrames = std::max<qint64>(rounded<qint64>(window * reader->sampleRate()), 1);
+    const qint64 windowFrames = TakeFile::windowFrames(reader->sampleRate());
 
-    RecordedTake take{.file = file, .duration = reader->duration()};
+    RecordedTake take{.file = file, .duration = reader->duration(), .windowFrames = windowFrames};
     QList<float> levels;
     std::vector<float> buffer(std::min(windowFrames, blockFrames));
     for (qint64 first = 0; first < reader->frames(); first += windowFrames) {
@@ -82,8 +70,7 @@ Result<RecordedTake> RecordedTake::scan(const QString& file, const std::stop_tok
     }
     // Speech stands above the noise of the windows with sound; a noise gate's silence between words has none.
     take.speech = detectSpeech(levels, take.active);
-    if (const auto spans = TakeFile::recordedSpans(file, reader->frames()))
-        take.active = recordedWindows(*spans, windowFrames, take.active.size());
+    take.recorded = TakeFile::recordedSpans(file, reader->frames());
     return take;
 }
 
@@ -132,14 +119,13 @@ QList<SpeechSpan> RecordedTake::speechRuns() const
 
 double RecordedTake::coverage(double from, double to) const
 {
-    const double first = std::max(std::floor(from / window), 0.0);
-    const double end = std::ceil(to / window);
-    if (!(first < end))
-        return 0;
-    const auto at = [this](double index) {
-        return active.begin() + std::min(saturated<qsizetype>(index), active.size());
+    const auto windowAt = [this](qint64 index) { return active.begin() + std::min<qint64>(index, active.size()); };
+    const auto soundIn = [&](SampleSpan span) {
+        return std::any_of(windowAt(span.from / windowFrames), windowAt(partsToReach(span.to, windowFrames)),
+                           std::identity());
     };
-    return static_cast<double>(std::count(at(first), at(end), true)) / (end - first);
+    return TakeFile::recordedShare(recorded, active.size() * windowFrames,
+                                   TakeFile::windowsBetween(from, to, windowFrames), windowFrames, soundIn);
 }
 
 } // namespace velisto

@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 #include "music/MusicBed.h"
+#include "recording/TakeFile.h"
 
 #include <QList>
 
@@ -12,14 +13,16 @@ namespace velisto {
 /// Where a take file was recorded at all and where somebody speaks in it, on a grid of windows.
 /// Times are seconds from the start of the file, which in the reading mode are film times.
 struct RecordedTake {
-    static constexpr double window = 0.1;
+    static constexpr double window = TakeFile::window;
 
     QString file;
     double duration = 0;
-    /// Per window: the microphone was recording, as the take's record says, whatever it heard. A take without a record
-    /// was recording where some sample is not exactly 0.
-    QList<bool> active;
+    QList<bool> active; ///< Per window: some sample is not exactly 0.
     QList<bool> speech; ///< Per window, with short gaps bridged.
+    /// Where the microphone recorded into the take, as its record says, whatever it heard. None for a take without
+    /// a record: that one was recording where it has sound.
+    std::optional<QList<SampleSpan>> recorded;
+    qint64 windowFrames = 1; ///< The samples of each window.
 
     bool operator==(const RecordedTake&) const = default;
 
@@ -34,7 +37,8 @@ struct RecordedTake {
     /// One span for each stretch of speech windows, in order.
     QList<SpeechSpan> speechRuns() const;
 
-    /// The share of the windows between the two times that were recorded. Those beyond the take's end were not.
+    /// The share of the windows between the two times that were recorded, none where the take holds no sound
+    /// between them. Those beyond the take's end were not recorded.
     double coverage(double from, double to) const;
 };
 

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+#include "recording/TakeFile.h"
 
 #include <QDir>
 
@@ -63,13 +64,21 @@ bool covers(const RecordedTake& take, const Segment& section)
 
 bool covers(const Take& take, const Segment& section)
 {
-    double overlap = 0;
-    for (const SampleSpan& span : take.recorded) {
-        const double from = static_cast<double>(span.from) / take.sampleRate;
-        const double to = static_cast<double>(span.to) / take.sampleRate;
-        overlap += std::max(std::min(to, section.ende) - std::max(from, section.start), 0.0);
-    }
-    return overlap >= enoughCoverage * (section.ende - section.start);
+    constexpr qint64 blockFrames = 65536;
+    const qint64 window = TakeFile::windowFrames(take.sampleRate);
+    const auto soundIn = [&](SampleSpan span) {
+        std::vector<float> block;
+        for (qint64 first = span.from; first < span.to; first += std::ssize(block)) {
+            block.resize(std::min(span.to - first, blockFrames));
+            take.samples.read(first, block);
+            if (TakeFile::holdsSound(block))
+                return true;
+        }
+        return false;
+    };
+    return TakeFile::recordedShare(take.recorded, take.samples.size(),
+                                   TakeFile::windowsBetween(section.start, section.ende, window), window, soundIn)
+           >= enoughCoverage;
 }
 
 QList<qsizetype> candidates(const Segment& section, const QList<RecordedTake>& takes)

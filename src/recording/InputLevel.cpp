@@ -34,14 +34,20 @@ void LevelMeterState::reset()
     m_lastClip.reset();
 }
 
-bool SilenceWatch::update(float peak, bool playing, HostTime now)
+SilenceWatch::Alarm SilenceWatch::update(float peak, bool playing, HostTime now, const std::function<bool()>& isMuted)
 {
+    m_heard = m_heard || peak > 0;
     if (!playing || peak > 0) {
         m_since.reset();
-        return false;
+        m_asked = false;
+        return Alarm::none;
     }
     m_since = m_since.value_or(now);
-    return now - *m_since >= suspiciousSilence && !std::exchange(m_warned, true);
+    if (m_warned || now - *m_since < suspiciousSilence || std::exchange(m_asked, true))
+        return Alarm::none;
+    const Alarm alarm = isMuted() ? Alarm::muted : m_heard ? Alarm::none : Alarm::silent;
+    m_warned = alarm != Alarm::none;
+    return alarm;
 }
 
 } // namespace velisto

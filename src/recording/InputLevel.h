@@ -3,6 +3,7 @@
 #include "base/Observable.h"
 #include "platform/HostClock.h"
 
+#include <functional>
 #include <optional>
 
 // What the peak of each tick says about the microphone.
@@ -21,14 +22,20 @@ private:
     std::optional<HostTime> m_lastClip;
 };
 
-/// Notices a muted microphone: even a quiet room gives more than exact zeros.
+/// Notices a microphone that gives nothing: even a quiet room gives more than exact zeros. Once a run has had sound,
+/// exact zeros are a pause, such as a noise gate makes between words, unless the sound server has the input muted.
 class SilenceWatch {
 public:
-    /// True once, when the input has been silent for three seconds of running film.
-    bool update(float peak, bool playing, HostTime now);
+    enum class Alarm { none, silent, muted };
+
+    /// At most one alarm in a run, when the input has given exact zeros for three seconds of running film. Then
+    /// `isMuted` asks the sound server, once for each such stretch.
+    Alarm update(float peak, bool playing, HostTime now, const std::function<bool()>& isMuted);
 
 private:
-    std::optional<HostTime> m_since;
+    std::optional<HostTime> m_since; ///< Of the zeros while the film runs.
+    bool m_asked = false;            ///< In this stretch of zeros.
+    bool m_heard = false;            ///< Sound in this run.
     bool m_warned = false;
 };
 

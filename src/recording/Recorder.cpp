@@ -219,12 +219,22 @@ float Recorder::takeInAudio()
 
 void Recorder::watchSilence(float peak, bool playing, HostTime now)
 {
-    if (m_run->silence.update(peak, playing, now)) {
+    switch (m_run->silence.update(peak, playing, now, [this] { return m_run->mic->isMuted(); })) {
+    case SilenceWatch::Alarm::none:
+        break;
+    case SilenceWatch::Alarm::silent:
         show(
             "„" + deviceName()
             + localWording(
                 "“ liefert nur Stille. Ist Velisto unter Systemeinstellungen > Datenschutz & Sicherheit > Mikrofon erlaubt?"));
         micSilent = true;
+        break;
+    case SilenceWatch::Alarm::muted:
+        show(
+            "Der Tonserver meldet „" + deviceName()
+            + "“ als stummgeschaltet. Schalte es in den Toneinstellungen wieder ein, sonst bleibt die Aufnahme still.");
+        micSilent = true;
+        break;
     }
     if (peak > 0)
         micSilent = false;

@@ -14,14 +14,8 @@ namespace {
 
 constexpr qint64 blockSamples = 65536;
 
-/// Frames from `from` up to but not including `to`.
-struct Span {
-    qint64 from;
-    qint64 to;
-};
-
 template <typename Visitor>
-Result<void> forEachBlock(SoundFileReader& take, Span span, Visitor visit)
+Result<void> forEachBlock(SoundFileReader& take, SampleSpan span, Visitor visit)
 {
     const int channels = take.format().channels;
     std::vector<float> block;
@@ -35,23 +29,27 @@ Result<void> forEachBlock(SoundFileReader& take, Span span, Visitor visit)
     return {};
 }
 
-/// A section of a take with a record of what was recorded has sound where it was recorded, even if a noise gate kept
-/// it silent. Without a record, a sample that is not 0 tells.
-Result<bool> hasSound(SoundFileReader& take, const std::optional<QList<SampleSpan>>& recorded, Span span)
+/// Whether the take recorded any of `span`: where its record says, or without one where some channel has sound, and
+/// in both cases only where it holds sound.
+Result<bool> recordedIn(SoundFileReader& take, const std::optional<QList<SampleSpan>>& record, SampleSpan span)
 {
-    if (recorded) {
-        return std::ranges::any_of(*recorded,
-                                   [&](const SampleSpan& part) { return part.from < span.to && span.from < part.to; });
-    }
-    bool found = false;
-    const auto look = [&](std::span<const float> block) {
-        found = found || std::ranges::any_of(block, [](float sample) { return sample != 0; });
-        return Result<void>();
+    Result<void> reading;
+    const auto soundIn = [&](SampleSpan part) {
+        bool found = false;
+        if (reading) {
+            reading = forEachBlock(take, part, [&](std::span<const float> block) {
+                found = found || TakeFile::holdsSound(block);
+                return Result<void>();
+            });
+        }
+        return found;
     };
-    return forEachBlock(take, span, look).map([&] { return found; });
+    const double share =
+        TakeFile::recordedShare(record, take.frames(), span, TakeFile::windowFrames(take.sampleRate()), soundIn);
+    return reading.map([&] { return share > 0; });
 }
 
-Result<void> copy(SoundFileReader& take, Span span, const QString& target)
+Result<void> copy(SoundFileReader& take, SampleSpan span, const QString& target)
 {
     Result<WavWriter> writer = WavWriter::create(target, take.format(), span.to - span.from);
     if (!writer)
@@ -97,9 +95,9 @@ Result<Cut> cut(const QString& take, const Script& segments, const QString& fold
     for (const Segment& section : Segment::sorted(segments)) {
         if (stop.stop_requested())
             return fail(Error::cancelled());
-        const Span span{frameAt(section.start - preRoll), frameAt(section.ende + postRoll)};
+        const SampleSpan span{frameAt(section.start - preRoll), frameAt(section.ende + postRoll)};
         const QString name = freeName(section, ++number, written);
-        const Result<bool> audible = hasSound(*file, recorded, span);
+        const Result<bool> audible = recordedIn(*file, recorded, span);
         if (!audible)
             return fail(audible.error());
         if (!*audible) {

@@ -1,5 +1,6 @@
 #include "fassung/RecordedTake.h"
 
+#include "base/Paths.h"
 #include "recording/TakeFile.h"
 #include "support/Sound.h"
 #include "support/Support.h"
@@ -22,7 +23,7 @@ TEST(RecordedTake, TellsSilenceFromRoomNoiseFromSpeech)
                 ElementsAre(FieldsAre(DoubleEq(1.5), DoubleEq(1.8)), FieldsAre(DoubleEq(2.3), DoubleEq(2.5))));
 }
 
-TEST(RecordedTake, WasRecordedWhereItsRecordSaysWhateverItHeardAndWithoutOneWhereItHasSound)
+TEST(RecordedTake, CoversWhatItsRecordSaysWasRecordedWhereItHoldsSoundAndWithoutOneWhereItHasSound)
 {
     const TestFolder folder;
     // Behind a noise gate, with a word from 1 to 1.4 s that fades out, recorded from 0.5 to 1.5 s.
@@ -35,13 +36,25 @@ TEST(RecordedTake, WasRecordedWhereItsRecordSaysWhateverItHeardAndWithoutOneWher
     const auto windows = [](int before, int set, int after) {
         return QList<bool>(before, false) + QList<bool>(set, true) + QList<bool>(after, false);
     };
-    for (const auto& [file, active] : {std::pair{recorded, windows(5, 10, 5)}, {older, windows(10, 4, 6)}}) {
+    for (const QString& file : {recorded, older}) {
         const Result<RecordedTake> take = RecordedTake::scan(file);
         ASSERT_TRUE(succeeded(take));
-        EXPECT_EQ(take->active, active) << file;
+        EXPECT_EQ(take->active, windows(10, 4, 6)) << file;
         EXPECT_EQ(take->speech, windows(10, 3, 7)) << file;
     }
-    EXPECT_DOUBLE_EQ(RecordedTake::scan(recorded)->coverage(0.5, 1.5), 1);
+    const struct {
+        QString file;
+        double from, to, coverage;
+    } cases[] = {
+        {recorded, 0.5, 1.5, 1},   // The gate's silence was recorded too.
+        {recorded, 0.9, 1.2, 1},   // So was what is heard.
+        {recorded, 0.5, 0.9, 0},   // The gate stayed shut throughout: nothing was read there.
+        {recorded, 1.5, 2.0, 0},   // Not recorded, and silent.
+        {recorded, 0.2, 1.2, 0.7}, // Recorded from 0.5 s on, and a word begins at 1 s.
+        {older, 0.5, 1.5, 0.4},    {older, 0.5, 0.9, 0},
+    };
+    for (const auto& [file, from, to, coverage] : cases)
+        EXPECT_DOUBLE_EQ(RecordedTake::scan(file)->coverage(from, to), coverage) << fileNameOf(file) << from << to;
 }
 
 TEST(RecordedTake, CopesWithOddFiles)

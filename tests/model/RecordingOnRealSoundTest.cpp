@@ -228,6 +228,71 @@ TEST(RecordingOnRealSound, AGatedTakeGivesTheVoiceEverySectionItRecordedAndNoneT
     }
 }
 
+/// Waits for the assembly that follows the last take, and gives the file of the voice.
+QString assembledVoice(Studio& studio)
+{
+    const QString recordings = folderOf(studio.model.recorder.lastTakeURL());
+    EXPECT_TRUE(waitUntil([&] {
+        settle();
+        return QFile::exists(Fassung::voiceFile(recordings)) && !studio.model.fassung.working();
+    }));
+    return Fassung::voiceFile(recordings);
+}
+
+TEST(RecordingOnRealSound, ANewerTakeThatFallsSilentLeavesTheRestToTheTakeThatReadIt)
+{
+    const Script script{{"Eins", 1, 3.5, "Guten Morgen."}, {"Zwei", 5.5, 8, "Heute zeige ich euch die Brücke."}};
+    const auto mute = [](bool on) { runTool("pactl", {"set-source-mute", "pipemic", on ? "1" : "0"}); };
+    // The gate stays shut once the first section is read, or the microphone's mute switch goes on.
+    for (const bool muted : {false, true}) {
+        Studio studio(script);
+        PrompterModel& model = studio.model;
+        model.recorder.deviceUID = QString("pipemic");
+        const sound::Samples speech = gatedSpeech(30, studio.rig.folder);
+        const auto record = [&](sound::Samples heard, const std::function<void()>& midway) {
+            const PipeVoice voice(studio.server.micPipe(), std::move(heard));
+            model.seek(0);
+            model.toggleRecording();
+            EXPECT_TRUE(studio.playUntil(4.5));
+            midway();
+            EXPECT_TRUE(studio.playUntil(9));
+            const QString notice = model.recorder.notice();
+            const bool warned = model.recorder.micSilent();
+            model.toggleRecording();
+            model.recorder.finishWrites();
+            return std::pair{notice, warned};
+        };
+        record(speech, [] {});
+        const QString good = model.recorder.lastTakeURL();
+        ASSERT_TRUE(waitUntil([&] { return model.recorder.isOff(); }));
+
+        sound::Samples readOnce = speech;
+        if (!muted)
+            std::fill(readOnce.begin() + rounded<qsizetype>(4.5 * rate), readOnce.end(), 0.0F);
+        const auto [notice, warned] = record(readOnce, [&] { mute(muted); });
+        mute(false);
+        const QString newer = model.recorder.lastTakeURL();
+        ASSERT_NE(newer, good);
+        // A pause after sound is no alarm; a muted source is, and the notice says so.
+        EXPECT_EQ(notice.contains("Der Tonserver meldet „") && notice.contains("“ als stummgeschaltet."), muted)
+            << notice.toStdString();
+        EXPECT_FALSE(notice.contains("liefert nur Stille")) << notice.toStdString();
+        EXPECT_EQ(warned, muted);
+
+        const sound::Samples voiceTrack = sound::read(assembledVoice(studio));
+        const QStringList expected{fileNameOf(newer), fileNameOf(good)};
+        for (const Fassung::Row& row : model.fassung.rows()) {
+            const Segment& section = script[row.id];
+            EXPECT_EQ(row.pick, expected[row.id]) << row.key << muted;
+            const sound::Samples take = sound::read(row.id == 0 ? newer : good);
+            EXPECT_TRUE(std::ranges::equal(sound::between(voiceTrack, section.start, section.ende),
+                                           sound::between(take, section.start, section.ende)))
+                << row.key << muted;
+        }
+        EXPECT_TRUE(std::ranges::all_of(sound::between(sound::read(newer), 5.5, 8), [](float s) { return s == 0; }));
+    }
+}
+
 class RecordingUnderStrain : public testing::Test, public Studio {
 protected:
     RecordingUnderStrain()

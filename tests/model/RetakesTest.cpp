@@ -172,6 +172,30 @@ TEST_F(Retakes, RepeatingGoesBackToTheSectionAndBeginsANewTake)
     EXPECT_THAT(Fassung::takeFiles(recordings), SizeIs(4));
 }
 
+TEST_F(Retakes, ARepeatKeepsTheChoiceOfASectionWhereItHeardNothingButZeros)
+{
+    model.seek(5);
+    model.toggleRecording();
+    advance(3);
+    model.repeatSection();
+    // The gate stays shut, or the microphone is muted, while "Mitte" should be read again.
+    advance(7, 0);
+    model.toggleRecording();
+    EXPECT_THAT(chosenSections(), ElementsAre("Anfang", "Mitte"));
+
+    model.seek(5);
+    model.toggleRecording();
+    advance(3);
+    model.repeatSection();
+    // A gate that opens for each word: the take reads "Mitte" again.
+    for (int word = 0; word < 12; ++word) {
+        advance(0.3);
+        advance(0.3, 0);
+    }
+    model.toggleRecording();
+    EXPECT_THAT(chosenSections(), ElementsAre("Anfang"));
+}
+
 TEST(SectionToRepeat, InAGapItIsTheOneJustSpoken)
 {
     const Script sections{{"", 0, 5}, {"", 7, 12}};

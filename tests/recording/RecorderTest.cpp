@@ -304,6 +304,27 @@ TEST_F(RecorderTest, WarnsOnceOfSilenceWhileTheFilmRuns)
     EXPECT_FALSE(recorder.micSilent());
 }
 
+TEST_F(RecorderTest, ZerosAfterSoundAreAPauseUnlessTheSoundServerHasTheInputMuted)
+{
+    const QString silent = "„Systemstandard“ liefert nur Stille. Ist es in den Toneinstellungen stummgeschaltet?";
+    const QString muted = "Der Tonserver meldet „Systemstandard“ als stummgeschaltet. Schalte es in den "
+                          "Toneinstellungen wieder ein, sonst bleibt die Aufnahme still.";
+    const struct {
+        bool heard, muted;
+        QString notice;
+    } cases[] = {{false, false, silent}, {false, true, muted}, {true, false, ""}, {true, true, muted}};
+    for (const auto& [heard, isMuted, notice] : cases) {
+        recorder.notice = "";
+        microphones.muted = isMuted;
+        recorder.start();
+        pass(0.5, false, heard ? 0.001F : 0); // Sound before the film runs counts too.
+        pass(10, true, 0);
+        EXPECT_EQ(recorder.notice(), notice) << heard << isMuted;
+        EXPECT_EQ(recorder.micSilent(), !notice.isEmpty()) << heard << isMuted;
+        recorder.stop();
+    }
+}
+
 TEST_F(RecorderTest, TheMeterRisesAtOnceFallsSlowlyAndHoldsTheClipMark)
 {
     recorder.start();

@@ -41,16 +41,18 @@ TEST_F(TakeCutterTest, CutsInFilmOrderAndSkipsWhatHasNoSound)
     EXPECT_TRUE(std::ranges::equal(sound::read(folder / "Teile/Mitte-2.wav"), sound::between(whole, 4.7, 11.3)));
 }
 
-TEST_F(TakeCutterTest, ATakeWithARecordHasSoundWhereItWasRecorded)
+TEST_F(TakeCutterTest, ATakeWithARecordHasSoundWhereItWasRecordedAndHeardSomething)
 {
-    // Behind a noise gate and silent up to 5 s, then a jump forward to 10 s.
-    const sound::Samples samples = sound::joined({sound::silence(10), sound::tone(2)});
+    // Behind a noise gate: silent up to 5 s but for a click at 2.5 s, then a jump forward to 10 s.
+    sound::Samples samples = sound::joined({sound::silence(10), sound::tone(2)});
+    samples[120000] = 0.5F;
     const Take gated{SampleTape(samples), sound::defaultRate, 0, {}, {{0, 5 * 48000}, {10 * 48000, 12 * 48000}}};
     take = TakeFile::save(gated, "Take", folder.path(), folder.path()).file;
-    const auto result = cut({section("Still", 1, 4), section("Übersprungen", 6, 9), section("Gesprochen", 10.5, 11)});
+    const auto result = cut({section("Still", 3.5, 4.5), section("Klick", 2, 2.3), section("Übersprungen", 6, 9),
+                             section("Gesprochen", 10.5, 11)});
     ASSERT_TRUE(succeeded(result));
-    EXPECT_THAT(result->skipped, ElementsAre("Übersprungen"));
-    EXPECT_THAT(folder.entries("Teile"), UnorderedElementsAre("Still.wav", "Gesprochen.wav", "schnittliste.json"));
+    EXPECT_THAT(result->skipped, ElementsAre("Still", "Übersprungen"));
+    EXPECT_THAT(folder.entries("Teile"), UnorderedElementsAre("Klick.wav", "Gesprochen.wav", "schnittliste.json"));
 }
 
 TEST_F(TakeCutterTest, NoPieceReplacesAnother)

@@ -15,6 +15,7 @@ public:
     Q_DISABLE_COPY_MOVE(Capture)
 
     double sampleRate() const override { return m_owner.sampleRate; }
+    bool isMuted() override { return m_owner.muted; }
 
     AudioInbox& inbox;
     FailureHandler failed;

@@ -16,6 +16,7 @@ public:
     double sampleRate = 48000;
     std::optional<Error> refusal; ///< What every `capture` fails with.
     QStringList opened;           ///< The uid of every capture so far.
+    bool muted = false;           ///< What every capture says when asked.
 
     bool isCapturing() const { return !m_captures.isEmpty(); }
 

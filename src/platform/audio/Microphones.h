@@ -36,6 +36,10 @@ public:
 
     virtual ~MicCapture() = default;
     virtual double sampleRate() const = 0;
+
+    /// Whether the sound server has the input muted, so that it gives exact zeros. Asks the server and waits for its
+    /// answer; false when it gives none.
+    virtual bool isMuted() = 0;
 };
 
 /// The sound inputs of the machine. Main thread only.

@@ -68,6 +68,22 @@ bool PulseCapture::open(pa_context* context, const QString& source)
     return pa_stream_get_state(m_stream) == PA_STREAM_READY;
 }
 
+bool PulseCapture::isMuted()
+{
+    const std::scoped_lock lock(m_connection);
+    const uint32_t source = pa_stream_get_device_index(m_stream);
+    if (source == PA_INVALID_INDEX)
+        return false;
+    const auto note = [](pa_context*, const pa_source_info* info, int, void* muted) {
+        // A volume of nothing mutes as well as the switch does.
+        if (info)
+            *static_cast<bool*>(muted) = info->mute || pa_cvolume_is_muted(&info->volume);
+    };
+    bool muted = false;
+    m_connection.await(pa_context_get_source_info_by_index(pa_stream_get_context(m_stream), source, note, &muted));
+    return muted;
+}
+
 void PulseCapture::stateChanged()
 {
     m_connection.wake();

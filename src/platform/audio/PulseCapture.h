@@ -21,6 +21,7 @@ public:
     bool open(pa_context* context, const QString& source);
 
     double sampleRate() const override { return m_sampleRate; }
+    bool isMuted() override;
 
 private:
     Seconds durationOf(qint64 samples) const { return Seconds(static_cast<double>(samples) / m_sampleRate); }
