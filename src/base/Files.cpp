@@ -9,8 +9,11 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -42,6 +45,11 @@ QByteArray native(const QString& path)
 tl::unexpected<Error> failWithErrno()
 {
     return fail(systemError(errno));
+}
+
+QString pendingName()
+{
+    return pendingPrefix + QUuid::createUuid().toString(QUuid::Id128) + pendingSuffix;
 }
 
 /// The deepest own folder that holds `path`, or is it.
@@ -197,15 +205,16 @@ void setOwnFolders(const QStringList& folders)
     ownFolders = standardFolders;
 }
 
-Result<void> makeFolder(const QString& path)
+Result<void> makeFolder(const QString& path, const std::function<Error(const Error&)>& notMade)
 {
+    const auto failed = [&](int code) { return fail(notMade ? notMade(systemError(code)) : systemError(code)); };
     const QString folder = standardized(path);
     const std::optional<QString> own = ownFolderOf(folder);
     if (!own) {
         std::error_code error;
         std::filesystem::create_directories(native(folder).toStdString(), error);
         if (error)
-            return fail(systemError(error.value()));
+            return failed(error.value());
         return {};
     }
     const QString realOwn = QFileInfo(*own).canonicalFilePath();
@@ -217,9 +226,9 @@ Result<void> makeFolder(const QString& path)
         const QFileInfo entry(made);
         if (!entry.exists() && !entry.isSymLink()) {
             if (::mkdir(native(made).constData(), permissionBits) != 0 && errno != EEXIST)
-                return failWithErrno();
+                return failed(errno);
         } else if (!entry.isDir()) {
-            return fail(systemError(ENOTDIR));
+            return failed(ENOTDIR);
         } else if (!isWithin(realOwn, entry.canonicalFilePath())) {
             return fail(leadsOut(made, *own)); // The first part that leads out is a link.
         }
@@ -229,36 +238,61 @@ Result<void> makeFolder(const QString& path)
 
 namespace {
 
-void removeLeftoversIn(const QString& folder, int depth)
+/// Only below `folder`, a descriptor of a folder that is not a link: no link is followed, neither to a file nor to
+/// a folder.
+void removeLeftoversIn(int folder, int depth)
 {
     static const QRegularExpression pendingName('^' + QRegularExpression::escape(pendingPrefix) + "[0-9a-f]{32}"
                                                 + QRegularExpression::escape(pendingSuffix) + '$');
-    const QDir entries(folder);
-    for (const QString& name : entries.entryList({pendingPrefix + '*' + pendingSuffix},
-                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!pendingName.match(name).hasMatch())
+    DIR* const entries = ::fdopendir(::dup(folder));
+    if (!entries)
+        return;
+    const auto closer = qScopeGuard([entries] { ::closedir(entries); });
+    QList<QByteArray> folders;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (!pendingName.match(QFile::decodeName(name)).hasMatch()) {
+            if ((entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && name != "." && name != "..")
+                folders.append(name);
             continue;
-        const QString path = entries.filePath(name);
+        }
+        const int file = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            continue;
         struct stat status = {};
-        const Result<int> opened = openRegularFile(path, status, O_NOFOLLOW);
-        if (!opened)
-            continue;
-        // A writer holds its file locked until it is done; the system lets go of a killed writer's lock.
-        if (::flock(*opened, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(native(path).constData());
-        ::close(*opened);
+        // A writer holds its file locked from before it has this name until it is done; the system lets go of a
+        // killed writer's lock.
+        if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::flock(file, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(file);
     }
-    if (depth > 0) {
-        for (const QString& name : entries.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            removeLeftoversIn(entries.filePath(name), depth - 1);
+    if (depth <= 0)
+        return;
+    for (const QByteArray& name : std::as_const(folders)) {
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            continue;
+        removeLeftoversIn(inner, depth - 1);
+        ::close(inner);
     }
 }
 
 } // namespace
 
-void removeLeftovers(const QString& folder)
+void removeLeftovers()
 {
-    removeLeftoversIn(folder, 1);
+    QStringList folders;
+    {
+        const std::scoped_lock lock(ownFoldersLock);
+        folders = ownFolders;
+    }
+    for (const QString& path : std::as_const(folders)) {
+        const int folder = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        removeLeftoversIn(folder, 1);
+        ::close(folder);
+    }
 }
 
 Result<QString> keepUnreadableCopy(const QString& path)
@@ -288,16 +322,36 @@ Result<PendingFile> PendingFile::create(const QString& target, mode_t permission
     const int folderDescriptor = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderDescriptor < 0)
         return failWithErrno();
-    const QString name = pendingPrefix + QUuid::createUuid().toString(QUuid::Id128) + pendingSuffix;
-    const int descriptor = ::openat(folderDescriptor, native(name).constData(),
+    auto closer = qScopeGuard([folderDescriptor] { ::close(folderDescriptor); });
+
+    // A file without a name is gone with the writer, however it ends.
+    if (const int descriptor = ::openat(folderDescriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+        descriptor >= 0) {
+        closer.dismiss();
+        ::flock(descriptor, LOCK_EX);
+        return PendingFile(*place, "/proc/self/fd/" + QString::number(descriptor), folderDescriptor, descriptor);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return failWithErrno();
+    }
+    // Where the file system cannot make one, the file is locked before it gets the name that `removeLeftovers` looks
+    // for, so that it is never taken for a killed writer's.
+    const QString name = pendingName();
+    const QByteArray making = native(name + "~");
+    const int descriptor = ::openat(folderDescriptor, making.constData(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-    if (descriptor < 0) {
+    if (descriptor < 0)
+        return failWithErrno();
+    ::flock(descriptor, LOCK_EX);
+    if (::renameat(folderDescriptor, making.constData(), folderDescriptor, native(name).constData()) != 0) {
         const int code = errno;
-        ::close(folderDescriptor);
+        ::unlinkat(folderDescriptor, making.constData(), 0);
+        ::close(descriptor);
         return fail(systemError(code));
     }
-    ::flock(descriptor, LOCK_EX); // Tells `removeLeftovers` that the file is in use.
-    return PendingFile(*place, folder + '/' + name, folderDescriptor, descriptor);
+    closer.dismiss();
+    PendingFile file(*place, folder + '/' + name, folderDescriptor, descriptor);
+    file.m_named = true;
+    return file;
 }
 
 Result<PendingFile> PendingFile::copyOf(const QString& source, const QString& target)
@@ -336,6 +390,7 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
 {
+    std::swap(m_named, other.m_named);
     std::swap(m_target, other.m_target);
     std::swap(m_path, other.m_path);
     std::swap(m_folder, other.m_folder);
@@ -347,7 +402,7 @@ PendingFile::~PendingFile()
 {
     if (m_descriptor >= 0)
         ::close(m_descriptor);
-    if (!m_path.isEmpty())
+    if (m_named && !m_path.isEmpty())
         ::unlinkat(m_folder, native(fileNameOf(m_path)).constData(), 0);
     if (m_folder >= 0)
         ::close(m_folder);
@@ -364,14 +419,28 @@ Result<void> PendingFile::append(QByteArrayView bytes)
     return {};
 }
 
+bool PendingFile::link(const QString& name)
+{
+    return ::linkat(AT_FDCWD, native(m_path).constData(), m_folder, native(name).constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 Result<void> PendingFile::commit()
 {
     const QByteArray name = native(fileNameOf(m_target));
     if (struct stat old = {};
         ::fstatat(m_folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
         ::fchmod(m_descriptor, old.st_mode & permissionBits);
-    if (::fsync(m_descriptor) != 0
-        || ::renameat(m_folder, native(fileNameOf(m_path)).constData(), m_folder, name.constData()) != 0)
+    if (::fsync(m_descriptor) != 0)
+        return failWithErrno();
+    // Another file may have the target's name; it is replaced in one step.
+    if (!m_named) {
+        const QString hidden = pendingName();
+        if (!link(hidden))
+            return failWithErrno();
+        m_path = folderOf(m_target) + '/' + hidden;
+        m_named = true;
+    }
+    if (::renameat(m_folder, native(fileNameOf(m_path)).constData(), m_folder, name.constData()) != 0)
         return failWithErrno();
     m_path.clear();
     return {};
@@ -383,6 +452,15 @@ Result<QString> PendingFile::commitUnderFreeName()
         return failWithErrno();
     for (;;) {
         const QString path = freePath(folderOf(m_target), stemOf(m_target), QFileInfo(m_target).suffix());
+        if (!m_named) {
+            if (link(fileNameOf(path))) {
+                m_path.clear();
+                return path;
+            }
+            if (errno != EEXIST)
+                return failWithErrno();
+            continue;
+        }
         const QByteArray from = native(fileNameOf(m_path));
         const QByteArray to = native(fileNameOf(path));
         int status = ::renameat2(m_folder, from.constData(), m_folder, to.constData(), RENAME_NOREPLACE);

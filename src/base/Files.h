@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace velisto {
@@ -25,20 +27,22 @@ Result<void> writeFile(const QString& target, QByteArrayView bytes);
 void setOwnFolders(const QStringList& folders);
 
 /// With its missing parents. A folder that exists counts as made. Inside an own folder, only what lies below it is
-/// made, and never through a link that leads out of it.
-Result<void> makeFolder(const QString& path);
+/// made, and never through a link that leads out of it. Where a folder could not be made, `notMade` words the
+/// system's reason; a refusal (a link that leads out, an own folder that is gone) speaks for itself.
+Result<void> makeFolder(const QString& path, const std::function<Error(const Error&)>& notMade = {});
 
-/// Removes the hidden files that writers of this program left in `folder` and the folders in it when they were
-/// killed, and only those: a file that a writer still holds stays.
-void removeLeftovers(const QString& folder);
+/// Removes the hidden files that writers of this program left in the own folders and the folders in them when they
+/// were killed, and only those: a file that a writer still holds stays, and no link is followed.
+void removeLeftovers();
 
 /// Copies a file that could not be understood to a free name beside it ("takes.unlesbar.json"), before something is
 /// written over it. Returns the copy; an identical earlier copy is reused. The copy has the original's permissions or
 /// fewer, and a file that lies outside the folder is not copied.
 Result<QString> keepUnreadableCopy(const QString& path);
 
-/// A hidden sibling of the file that is being made. It takes the target's place on `commit` and is removed otherwise,
-/// so a half-written file never carries the final name.
+/// The file that is being made, beside its target. It takes the target's place on `commit` and is gone otherwise,
+/// so a half-written file never carries the final name. Where the file system allows it, the file has no name at all
+/// until then, so not even a killed writer leaves it behind; elsewhere it is a hidden sibling.
 class PendingFile {
 public:
     /// A link at `target` is followed only when it stays inside the folder; otherwise the write is refused.
@@ -51,7 +55,7 @@ public:
     PendingFile& operator=(PendingFile&& other) noexcept;
     ~PendingFile();
 
-    /// For writers that open the file themselves. The name does not end in the target's extension.
+    /// For writers of this process that open the file themselves. The name does not end in the target's extension.
     const QString& path() const { return m_path; }
 
     Result<void> append(QByteArrayView bytes);
@@ -65,9 +69,13 @@ public:
 private:
     PendingFile(QString target, QString path, int folder, int descriptor);
 
+    /// Gives the file without a name one in its folder.
+    bool link(const QString& name);
+
     QString m_target;
-    QString m_path;    ///< Empty once committed.
-    int m_folder = -1; ///< Where both lie, so that the file lands in the folder that was checked.
+    QString m_path;       ///< Empty once committed.
+    bool m_named = false; ///< Whether `m_path` is a name in the folder, rather than the open file's.
+    int m_folder = -1;    ///< Where both lie, so that the file lands in the folder that was checked.
     int m_descriptor = -1;
 };
 

@@ -87,8 +87,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         withoutVideo = stored.ohneVideo.value_or(false);
         chosenRecordings = project.resolved(stored.aufnahmen);
         holdOwnFolders();
-        removeLeftovers(folder);
-        removeLeftovers(recordingsFolder());
+        removeLeftovers();
         loadBook();
         jumpTo(0);
     }
@@ -128,8 +127,9 @@ void PrompterModel::setRecent(const QStringList& folders)
 void PrompterModel::holdOwnFolders()
 {
     QStringList folders;
-    // A recordings folder that is not there yet is made inside the project folder, or where it was chosen.
-    for (const QString& folder : {projectFolder(), chosenRecordings()}) {
+    // The recordings folder is one of them wherever it lies, also where "Aufnahmen" is a link to another disk. One that
+    // is not there yet is made inside the project folder, or where it was chosen.
+    for (const QString& folder : {projectFolder(), recordingsFolder()}) {
         if (QFileInfo(folder).isDir())
             folders.append(folder);
     }

@@ -137,8 +137,10 @@ void CameraRecorder::startRequestedMovie()
 {
     if (!starting() || m_deviceState != State::preview || m_movie)
         return;
-    if (!makeFolder(m_folder)) {
-        show("Ordner für die Kamera ließ sich nicht anlegen.");
+    if (const Result<void> made =
+            makeFolder(m_folder, [](const Error&) { return Error{"Ordner für die Kamera ließ sich nicht anlegen."}; });
+        !made) {
+        show(made.error().description);
         endRequest();
         return;
     }

@@ -79,8 +79,9 @@ Result<QString> write(const Take& take, const QString& target)
 
 Result<QString> writeInto(const QString& folder, const QString& fileName, const Take& take)
 {
-    if (const Result<void> made = makeFolder(folder); !made)
-        return fail(folderError(folder, made.error()));
+    if (const Result<void> made = makeFolder(folder, [&](const Error& cause) { return folderError(folder, cause); });
+        !made)
+        return fail(made.error());
     return write(take, folder + '/' + fileName).map_error([&](const Error& cause) {
         return Error{"Take „" + fileName + "“ ließ sich nicht speichern: " + cause.description};
     });
@@ -100,8 +101,9 @@ Result<QString> writeIntoTemporaryFolder(const QString& fileName, const Take& ta
 
 Result<void> prepareFolder(const QString& folder)
 {
-    if (const Result<void> made = makeFolder(folder); !made)
-        return fail(folderError(folder, made.error()));
+    if (const Result<void> made = makeFolder(folder, [&](const Error& cause) { return folderError(folder, cause); });
+        !made)
+        return fail(made.error());
     // The folder is there; whether a take can be written into it is another question.
     return PendingFile::create(folder + "/Take").map([](const PendingFile&) {}).map_error([&](const Error& cause) {
         return Error{"In den Ordner „" + folder + "“ ließ sich nicht schreiben: " + cause.description};

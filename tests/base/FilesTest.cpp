@@ -5,8 +5,13 @@
 
 #include <QScopeGuard>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace velisto {
 
@@ -160,6 +165,21 @@ TEST(Files, AnOwnFolderThatIsGoneIsNotMadeAgain)
     EXPECT_TRUE(succeeded(makeFolder(links.folder / "Anderswo/Aufnahmen/Frei")));
 }
 
+TEST(Files, OnlyAFolderThatCouldNotBeMadeIsCalledSo)
+{
+    const ForeignLinks links;
+    QFile::link(links.folder / "Privat", links.recordings + "/Frei");
+    QDir().mkpath(links.project + "/Schreibgeschützt");
+    ::chmod(qPrintable(links.project + "/Schreibgeschützt"), 0500);
+    const auto notMade = [](const Error& cause) { return Error{"Nicht angelegt: " + cause.description}; };
+
+    EXPECT_EQ(errorOf(makeFolder(links.project + "/Schreibgeschützt/Neu", notMade)),
+              "Nicht angelegt: Die Zugriffsrechte fehlen.");
+    EXPECT_EQ(errorOf(makeFolder(links.recordings + "/Frei", notMade)),
+              "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert.");
+    ::chmod(qPrintable(links.project + "/Schreibgeschützt"), 0700);
+}
+
 TEST(Files, OnlyTheLeftoversOfKilledWritersAreRemoved)
 {
     const TestFolder folder;
@@ -173,13 +193,22 @@ TEST(Files, OnlyTheLeftoversOfKilledWritersAreRemoved)
     const TestFolder outside;
     const QString secret = outside.write(".velisto-" + QString(32, 'b') + ".neu", "geheim");
     QFile::link(secret, folder / ".velisto-" + QString(32, 'c') + ".neu");
+    QFile::link(outside.path(), folder / "Verknüpft");
+    // A writer between naming its file and committing it holds it locked.
+    const QString held = folder.write(".velisto-" + QString(32, 'd') + ".neu", "halb");
+    const int holding = ::open(qPrintable(held), O_RDONLY | O_CLOEXEC);
+    ::flock(holding, LOCK_EX);
+    const auto releasing = qScopeGuard([holding] { ::close(holding); });
     auto writing = PendingFile::create(folder / "takes.json");
     ASSERT_TRUE(succeeded(writing));
 
-    removeLeftovers(folder.path());
+    setOwnFolders({folder.path()});
+    removeLeftovers();
+    setOwnFolders({});
 
     QStringList staying = foreign;
-    staying << ".velisto-" + QString(32, 'c') + ".neu" << fileNameOf(writing->path()) << "Frei";
+    staying << ".velisto-" + QString(32, 'c') + ".neu" << fileNameOf(held) << "Frei"
+            << "Verknüpft";
     staying.sort();
     EXPECT_EQ(folder.entries(), staying);
     EXPECT_THAT(folder.entries("Frei"), ElementsAre("Tiefer"));
@@ -187,6 +216,26 @@ TEST(Files, OnlyTheLeftoversOfKilledWritersAreRemoved)
     EXPECT_EQ(contentsOf(secret), "geheim");
     ASSERT_TRUE(succeeded(writing->append("{}")));
     EXPECT_TRUE(succeeded(writing->commit()));
+    EXPECT_EQ(contentsOf(folder / "takes.json"), "{}");
+}
+
+TEST(Files, AKilledWriterLeavesNothingBesideItsTarget)
+{
+    const TestFolder folder;
+    const QString target = folder / "Film Fassung.mp4";
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        auto file = PendingFile::create(target);
+        const QByteArray block(1 << 20, 'x');
+        for (int count = 0; file && count < 16; ++count)
+            (void)file->append(block);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_THAT(folder.entries(), testing::IsEmpty());
 }
 
 } // namespace velisto
