@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <utility>
 
 #include <fcntl.h>
@@ -34,9 +33,6 @@ constexpr mode_t permissionBits = 0777;
 const QString pendingPrefix = ".velisto-";
 const QString pendingSuffix = ".neu";
 
-std::mutex ownFoldersLock;
-QStringList ownFolders; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): shared with writing jobs.
-
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -50,18 +46,6 @@ tl::unexpected<Error> failWithErrno()
 QString pendingName()
 {
     return pendingPrefix + QUuid::createUuid().toString(QUuid::Id128) + pendingSuffix;
-}
-
-/// The deepest own folder that holds `path`, or is it.
-std::optional<QString> ownFolderOf(const QString& path)
-{
-    const std::scoped_lock lock(ownFoldersLock);
-    std::optional<QString> deepest;
-    for (const QString& folder : std::as_const(ownFolders)) {
-        if ((folder == path || relativePathInside(folder, path)) && (!deepest || folder.size() > deepest->size()))
-            deepest = folder;
-    }
-    return deepest;
 }
 
 bool isWithin(const QString& realFolder, const QString& realPath)
@@ -88,11 +72,11 @@ Error folderIsGone(const QString& folder)
 
 /// Where a file that is written at `path` really lies: there, or where a link that stays inside its folder leads.
 /// The folder is the own folder that holds it, else the one it is named in.
-Result<QString> placeToWrite(const QString& path)
+Result<QString> placeToWrite(const OwnFolders& owners, const QString& path)
 {
     const QString target = standardized(path);
     const QString folder = folderOf(target);
-    const std::optional<QString> own = ownFolderOf(folder);
+    const std::optional<QString> own = owners.holding(folder);
     const QString realFolder = QFileInfo(own.value_or(folder)).canonicalFilePath();
     if (realFolder.isEmpty())
         return own ? Result<QString>(fail(folderIsGone(*own))) : Result<QString>(target);
@@ -188,28 +172,36 @@ Result<QByteArray> readFile(const QString& path)
     return readRegularFile(path, 0);
 }
 
-Result<void> writeFile(const QString& target, QByteArrayView bytes)
+OwnFolders::OwnFolders(const QStringList& folders)
 {
-    auto file = PendingFile::create(target);
+    for (const QString& folder : folders)
+        m_folders.append(standardized(folder));
+}
+
+std::optional<QString> OwnFolders::holding(const QString& path) const
+{
+    std::optional<QString> deepest;
+    for (const QString& folder : m_folders) {
+        if ((folder == path || relativePathInside(folder, path)) && (!deepest || folder.size() > deepest->size()))
+            deepest = folder;
+    }
+    return deepest;
+}
+
+Result<void> writeFile(const OwnFolders& own, const QString& target, QByteArrayView bytes)
+{
+    auto file = PendingFile::create(own, target);
     if (!file)
         return fail(file.error());
     return file->append(bytes).and_then([&] { return file->commit(); });
 }
 
-void setOwnFolders(const QStringList& folders)
-{
-    QStringList standardFolders;
-    for (const QString& folder : folders)
-        standardFolders.append(standardized(folder));
-    const std::scoped_lock lock(ownFoldersLock);
-    ownFolders = standardFolders;
-}
-
-Result<void> makeFolder(const QString& path, const std::function<Error(const Error&)>& notMade)
+Result<void> makeFolder(const OwnFolders& owners, const QString& path,
+                        const std::function<Error(const Error&)>& notMade)
 {
     const auto failed = [&](int code) { return fail(notMade ? notMade(systemError(code)) : systemError(code)); };
     const QString folder = standardized(path);
-    const std::optional<QString> own = ownFolderOf(folder);
+    const std::optional<QString> own = owners.holding(folder);
     if (!own) {
         std::error_code error;
         std::filesystem::create_directories(native(folder).toStdString(), error);
@@ -279,14 +271,9 @@ void removeLeftoversIn(int folder, int depth)
 
 } // namespace
 
-void removeLeftovers()
+void removeLeftovers(const OwnFolders& own)
 {
-    QStringList folders;
-    {
-        const std::scoped_lock lock(ownFoldersLock);
-        folders = ownFolders;
-    }
-    for (const QString& path : std::as_const(folders)) {
+    for (const QString& path : own.folders()) {
         const int folder = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder < 0)
             continue;
@@ -295,9 +282,9 @@ void removeLeftovers()
     }
 }
 
-Result<QString> keepUnreadableCopy(const QString& path)
+Result<QString> keepUnreadableCopy(const OwnFolders& own, const QString& path)
 {
-    const Result<QString> place = placeToWrite(path);
+    const Result<QString> place = placeToWrite(own, path);
     if (!place)
         return fail(place.error());
     mode_t permissions = 0;
@@ -307,15 +294,15 @@ Result<QString> keepUnreadableCopy(const QString& path)
     const QString copy = folderOf(path) + '/' + stemOf(path) + ".unlesbar." + extensionOf(path);
     if (readFile(copy) == bytes)
         return copy;
-    auto file = PendingFile::create(copy, permissions);
+    auto file = PendingFile::create(own, copy, permissions);
     if (!file)
         return fail(file.error());
     return file->append(*bytes).and_then([&] { return file->commitUnderFreeName(); });
 }
 
-Result<PendingFile> PendingFile::create(const QString& target, mode_t permissions)
+Result<PendingFile> PendingFile::create(const OwnFolders& own, const QString& target, mode_t permissions)
 {
-    const Result<QString> place = placeToWrite(target);
+    const Result<QString> place = placeToWrite(own, target);
     if (!place)
         return fail(place.error());
     const QString folder = folderOf(*place);
@@ -354,7 +341,7 @@ Result<PendingFile> PendingFile::create(const QString& target, mode_t permission
     return file;
 }
 
-Result<PendingFile> PendingFile::copyOf(const QString& source, const QString& target)
+Result<PendingFile> PendingFile::copyOf(const OwnFolders& own, const QString& source, const QString& target)
 {
     struct stat status = {};
     const Result<int> opened = openRegularFile(source, status);
@@ -362,7 +349,7 @@ Result<PendingFile> PendingFile::copyOf(const QString& source, const QString& ta
         return fail(opened.error());
     const auto closer = qScopeGuard([&] { ::close(*opened); });
 
-    Result<PendingFile> copy = create(target, status.st_mode & permissionBits & 0666);
+    Result<PendingFile> copy = create(own, target, status.st_mode & permissionBits & 0666);
     QByteArray block(copyBlockSize, Qt::Uninitialized);
     while (copy) {
         const ssize_t count = TEMP_FAILURE_RETRY(::read(*opened, block.data(), block.size()));

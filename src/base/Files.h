@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -18,27 +19,44 @@ Error systemError(int code);
 /// program or exhaust its memory.
 Result<QByteArray> readFile(const QString& path);
 
-/// Replaces `target` in one step; after a failure the old file is untouched.
-Result<void> writeFile(const QString& target, QByteArrayView bytes);
+/// The folders that the files of one project belong to and that the writers are given: the project's folder and its
+/// recordings folder, wherever that lies. No file in them is written, replaced or copied aside through a link that
+/// leads out of the deepest one that holds it, and once one of them is gone, `makeFolder` makes neither it nor
+/// anything in it again. For a file outside them, and without any (`OwnFolders{}`, for what belongs to no project),
+/// the file's own folder takes their place. A value, to be handed to writers on any thread.
+class OwnFolders {
+public:
+    OwnFolders() = default;
+    explicit OwnFolders(const QStringList& folders);
 
-/// The folders that the files of the open project belong to, such as the project and its recordings folder. No file
-/// in them is written, replaced or copied aside through a link that leads out of them, and once one of them is gone,
-/// `makeFolder` makes neither it nor anything in it again. Elsewhere a file's own folder takes their place.
-void setOwnFolders(const QStringList& folders);
+    /// The deepest one that holds `path`, or is it.
+    std::optional<QString> holding(const QString& path) const;
+
+    const QStringList& folders() const { return m_folders; }
+
+    bool operator==(const OwnFolders&) const = default;
+
+private:
+    QStringList m_folders;
+};
+
+/// Replaces `target` in one step; after a failure the old file is untouched.
+Result<void> writeFile(const OwnFolders& own, const QString& target, QByteArrayView bytes);
 
 /// With its missing parents. A folder that exists counts as made. Inside an own folder, only what lies below it is
 /// made, and never through a link that leads out of it. Where a folder could not be made, `notMade` words the
 /// system's reason; a refusal (a link that leads out, an own folder that is gone) speaks for itself.
-Result<void> makeFolder(const QString& path, const std::function<Error(const Error&)>& notMade = {});
+Result<void> makeFolder(const OwnFolders& own, const QString& path,
+                        const std::function<Error(const Error&)>& notMade = {});
 
 /// Removes the hidden files that writers of this program left in the own folders and the folders in them when they
 /// were killed, and only those: a file that a writer still holds stays, and no link is followed.
-void removeLeftovers();
+void removeLeftovers(const OwnFolders& own);
 
 /// Copies a file that could not be understood to a free name beside it ("takes.unlesbar.json"), before something is
 /// written over it. Returns the copy; an identical earlier copy is reused. The copy has the original's permissions or
 /// fewer, and a file that lies outside the folder is not copied.
-Result<QString> keepUnreadableCopy(const QString& path);
+Result<QString> keepUnreadableCopy(const OwnFolders& own, const QString& path);
 
 /// The file that is being made, beside its target. It takes the target's place on `commit` and is gone otherwise,
 /// so a half-written file never carries the final name. Where the file system allows it, the file has no name at all
@@ -46,10 +64,10 @@ Result<QString> keepUnreadableCopy(const QString& path);
 class PendingFile {
 public:
     /// A link at `target` is followed only when it stays inside the folder; otherwise the write is refused.
-    static Result<PendingFile> create(const QString& target, mode_t permissions = 0666);
+    static Result<PendingFile> create(const OwnFolders& own, const QString& target, mode_t permissions = 0666);
 
     /// Begins with the bytes of `source`, a regular file of any size, and has its permissions or fewer.
-    static Result<PendingFile> copyOf(const QString& source, const QString& target);
+    static Result<PendingFile> copyOf(const OwnFolders& own, const QString& source, const QString& target);
 
     PendingFile(PendingFile&& other) noexcept;
     PendingFile& operator=(PendingFile&& other) noexcept;

@@ -46,7 +46,7 @@ QString keptAs(const QString& copy)
 
 FreeStore PrompterModel::freeStore() const
 {
-    return FreeStore::inside(recordingsFolder());
+    return FreeStore::inside(recordingsFolder(), ownFolders());
 }
 
 RecognitionQueue::Host PrompterModel::recognitionHost()
@@ -87,7 +87,7 @@ void PrompterModel::loadBook()
     m_bookWriter.expectFile(!QFile::exists(freeStore().bookFile()));
     if (stored)
         return;
-    const Result<QString> copy = keepUnreadableCopy(freeStore().bookFile());
+    const Result<QString> copy = keepUnreadableCopy(ownFolders(), freeStore().bookFile());
     m_bookWriter.expectFile(!copy);
     message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description + (copy ? keptAs(*copy) : "");
 }

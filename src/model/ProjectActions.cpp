@@ -23,7 +23,7 @@ void newProject(PrompterModel& model)
     const auto notMade = [](const Error& cause) {
         return Error{"Ordner ließ sich nicht anlegen: " + cause.description};
     };
-    if (const Result<void> made = makeFolder(*folder, notMade); !made) {
+    if (const Result<void> made = makeFolder(model.ownFolders(), *folder, notMade); !made) {
         model.message = made.error().description;
         return;
     }

@@ -87,7 +87,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         withoutVideo = stored.ohneVideo.value_or(false);
         chosenRecordings = project.resolved(stored.aufnahmen);
         holdOwnFolders();
-        removeLeftovers();
+        removeLeftovers(ownFolders());
         loadBook();
         jumpTo(0);
     }
@@ -133,7 +133,7 @@ void PrompterModel::holdOwnFolders()
         if (QFileInfo(folder).isDir())
             folders.append(folder);
     }
-    setOwnFolders(folders);
+    m_ownFolders = OwnFolders(folders);
 }
 
 bool PrompterModel::noteMissingProjectFolder()
@@ -155,7 +155,8 @@ void PrompterModel::saveProjectFile()
         m_missingVideo.clear();
     const QString video = hasVideo() ? videoURL() : m_missingVideo;
     const QString script = fileURL().isEmpty() ? m_missingScript : fileURL();
-    const auto saved = ProjectFolder{projectFolder()}.save(video, script, mode(), withoutVideo(), chosenRecordings());
+    const auto saved =
+        ProjectFolder{projectFolder()}.save(ownFolders(), video, script, mode(), withoutVideo(), chosenRecordings());
     if (!saved)
         message = "Projekt ließ sich nicht speichern: " + saved.error().description;
 }

@@ -31,12 +31,12 @@ Result<void> checkTimes(const Script& sections)
 
 /// What stands in a file that does not read as a script is someone's work, and is kept before it is replaced.
 /// Returns the copy, or nothing when there was no need for one.
-Result<QString> keepUnlessScript(const QString& file)
+Result<QString> keepUnlessScript(const OwnFolders& own, const QString& file)
 {
     const QFileInfo entry(file);
     if ((!entry.exists() && !entry.isSymLink()) || isScriptFile(Segment::load(file)))
         return QString();
-    return keepUnreadableCopy(file);
+    return keepUnreadableCopy(own, file);
 }
 
 } // namespace
@@ -45,11 +45,12 @@ bool PrompterModel::commit(const Script& sections, const QString& file)
 {
     const Script sorted = Segment::sorted(sections);
     QString copy;
-    const Result<void> written =
-        checkTimes(sorted).and_then([&] { return keepUnlessScript(file); }).and_then([&](const QString& kept) {
-            copy = kept;
-            return writeJson(file, listToJson(sorted));
-        });
+    const Result<void> written = checkTimes(sorted)
+                                     .and_then([&] { return keepUnlessScript(ownFolders(), file); })
+                                     .and_then([&](const QString& kept) {
+                                         copy = kept;
+                                         return writeJson(ownFolders(), file, listToJson(sorted));
+                                     });
     if (!written) {
         message = "Speichern fehlgeschlagen: " + written.error().description;
         return false;

@@ -126,15 +126,15 @@ MusicBed MusicBed::load(const QString& recordingsFolder)
     return fromJson(readJson(bedFile(recordingsFolder)).value_or(QJsonValue())).value_or(MusicBed());
 }
 
-Result<QString> MusicBed::save(const QString& recordingsFolder) const
+Result<QString> MusicBed::save(const OwnFolders& own, const QString& recordingsFolder) const
 {
     const QString file = bedFile(recordingsFolder);
     Result<QString> kept = QString();
     if (const QFileInfo entry(file);
         (entry.exists() || entry.isSymLink()) && !fromJson(readJson(file).value_or(QJsonValue())))
-        kept = keepUnreadableCopy(file);
-    return kept.and_then([&](const QString&) { return makeFolder(recordingsFolder); })
-        .and_then([&] { return writeJson(file, toJson()); })
+        kept = keepUnreadableCopy(own, file);
+    return kept.and_then([&](const QString&) { return makeFolder(own, recordingsFolder); })
+        .and_then([&] { return writeJson(own, file, toJson()); })
         .and_then([&]() -> Result<QString> { return *kept; });
 }
 

@@ -43,7 +43,7 @@ BookWriter::Written BookWriter::write(const FreeStore& store, const TakeBook& bo
 {
     Written written;
     if (m_fileNeedsCopy && QFile::exists(store.bookFile())) {
-        const Result<QString> copy = keepUnreadableCopy(store.bookFile());
+        const Result<QString> copy = keepUnreadableCopy(store.own, store.bookFile());
         if (!copy) {
             written.saved = fail(copy.error());
             return written;

@@ -22,12 +22,12 @@ TEST(Files, AnAbandonedOrRefusedWriteLeavesTheOldFileAndNothingElse)
     const TestFolder folder;
     const QString target = folder.write("a.json", "old");
     {
-        auto pending = PendingFile::create(target);
+        auto pending = PendingFile::create(OwnFolders{}, target);
         ASSERT_TRUE(succeeded(pending->append("half")));
     }
     folder.makeReadOnly();
 
-    EXPECT_EQ(errorOf(writeFile(target, "new")), "Die Zugriffsrechte fehlen.");
+    EXPECT_EQ(errorOf(writeFile(OwnFolders{}, target, "new")), "Die Zugriffsrechte fehlen.");
     EXPECT_EQ(contentsOf(target), "old");
     EXPECT_THAT(folder.entries(), ElementsAre("a.json"));
 }
@@ -38,7 +38,7 @@ TEST(Files, WritingThroughALinkKeepsTheLink)
     const QString real = folder.write("real/a.json", "old");
     QFile::link(real, folder / "link.json");
 
-    ASSERT_TRUE(succeeded(writeFile(folder / "link.json", "new")));
+    ASSERT_TRUE(succeeded(writeFile(OwnFolders{}, folder / "link.json", "new")));
     EXPECT_EQ(contentsOf(real), "new");
 }
 
@@ -46,7 +46,7 @@ TEST(Files, CopiesOfUnreadableFilesNeverReplaceEachOther)
 {
     const TestFolder folder;
     for (const char* broken : {"one", "one", "two"})
-        ASSERT_TRUE(succeeded(keepUnreadableCopy(folder.write("takes.json", broken))));
+        ASSERT_TRUE(succeeded(keepUnreadableCopy(OwnFolders{}, folder.write("takes.json", broken))));
 
     EXPECT_THAT(folder.entries(), ElementsAre("takes.json", "takes.unlesbar 2.json", "takes.unlesbar.json"));
     EXPECT_EQ(contentsOf(folder / "takes.unlesbar.json"), "one");
@@ -65,13 +65,11 @@ namespace {
 
 /// The project and its recordings folder, beside a file of someone else's that must stay as it is.
 struct ForeignLinks {
-    ForeignLinks() { setOwnFolders({project}); }
-    ~ForeignLinks() { setOwnFolders({}); }
-
     const TestFolder folder;
     const QString project = folder / "Projekt";
     const QString secret = folder.write("Privat/geheim", "geheim");
     const QString recordings = QFileInfo(folder.write("Projekt/Aufnahmen/Take.wav", "Ton")).path();
+    const OwnFolders own{{project}};
 };
 
 mode_t permissionsOf(const QString& path)
@@ -97,15 +95,16 @@ TEST(Files, NothingOutsideTheFolderIsWrittenOrCopiedThroughALink)
         QString error;
     };
     const Case cases[] = {
-        {"Projektdatei", writeFile(links.project + "/velisto.json", "{}"),
+        {"Projektdatei", writeFile(links.own, links.project + "/velisto.json", "{}"),
          "„velisto.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
-        {"Kopie", PendingFile::copyOf(voice, links.recordings + "/Fassung.wav").and_then(&PendingFile::commit),
+        {"Kopie",
+         PendingFile::copyOf(links.own, voice, links.recordings + "/Fassung.wav").and_then(&PendingFile::commit),
          "„Fassung.wav“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
-        {"Ordner dahinter", writeFile(links.recordings + "/Frei/geheim", "{}"),
+        {"Ordner dahinter", writeFile(links.own, links.recordings + "/Frei/geheim", "{}"),
          "„geheim“ liegt hinter einer Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
-        {"neuer Ordner dahinter", makeFolder(links.recordings + "/Frei/Neu"),
+        {"neuer Ordner dahinter", makeFolder(links.own, links.recordings + "/Frei/Neu"),
          "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
-        {"Kopie beiseite", keepUnreadableCopy(links.project + "/velisto.json").map([](const QString&) {}),
+        {"Kopie beiseite", keepUnreadableCopy(links.own, links.project + "/velisto.json").map([](const QString&) {}),
          "„velisto.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert."},
     };
     for (const Case& refused : cases)
@@ -116,7 +115,7 @@ TEST(Files, NothingOutsideTheFolderIsWrittenOrCopiedThroughALink)
     EXPECT_THAT(links.folder.entries("Projekt"), ElementsAre("Aufnahmen", "velisto.json"));
     EXPECT_THAT(links.folder.entries("Projekt/Aufnahmen"), ElementsAre("Fassung.wav", "Frei", "Take.wav", "neu.wav"));
     // The rest of the project is written as before.
-    EXPECT_TRUE(succeeded(writeFile(links.recordings + "/fassung.json", "{}")));
+    EXPECT_TRUE(succeeded(writeFile(links.own, links.recordings + "/fassung.json", "{}")));
 }
 
 TEST(Files, ALinkThatStaysInsideTheFolderIsFollowedAndStaysALink)
@@ -126,16 +125,38 @@ TEST(Files, ALinkThatStaysInsideTheFolderIsFollowedAndStaysALink)
     QFile::link(older, links.project + "/sprechertext.json");
     QFile::link("../Fassungen", links.recordings + "/Frei");
 
-    ASSERT_TRUE(succeeded(writeFile(links.project + "/sprechertext.json", "neu")));
-    ASSERT_TRUE(succeeded(writeFile(links.recordings + "/Frei/takes.json", "{}")));
+    ASSERT_TRUE(succeeded(writeFile(links.own, links.project + "/sprechertext.json", "neu")));
+    ASSERT_TRUE(succeeded(writeFile(links.own, links.recordings + "/Frei/takes.json", "{}")));
     EXPECT_EQ(contentsOf(older), "neu");
     EXPECT_TRUE(QFileInfo(links.project + "/sprechertext.json").isSymLink());
     EXPECT_EQ(contentsOf(links.project + "/Fassungen/takes.json"), "{}");
 
-    const Result<QString> copy = keepUnreadableCopy(links.project + "/sprechertext.json");
+    const Result<QString> copy = keepUnreadableCopy(links.own, links.project + "/sprechertext.json");
     ASSERT_TRUE(succeeded(copy));
     EXPECT_EQ(*copy, links.project + "/sprechertext.unlesbar.json");
     EXPECT_EQ(contentsOf(*copy), "neu");
+}
+
+TEST(Files, ARecordingsFolderBehindALinkIsAnOwnFolderOfItsOwn)
+{
+    const TestFolder folder;
+    const QString project = QFileInfo(folder.write("Projekt/velisto.json", "{}")).path();
+    const QString disk = QFileInfo(folder.write("Platte/Aufnahmen/Take.wav", "Ton")).path();
+    QFile::link(disk, project + "/Aufnahmen");
+    QFile::link(project, disk + "/Projekt"); // Out of the recordings folder, if into the project.
+    const OwnFolders own({project, project + "/Aufnahmen"});
+
+    ASSERT_TRUE(succeeded(makeFolder(own, project + "/Aufnahmen/Frei")));
+    ASSERT_TRUE(succeeded(writeFile(own, project + "/Aufnahmen/Frei/takes.json", "{}")));
+    EXPECT_EQ(contentsOf(disk + "/Frei/takes.json"), "{}");
+    EXPECT_EQ(errorOf(writeFile(own, project + "/Aufnahmen/Projekt/velisto.json", "[]")),
+              "„velisto.json“ liegt hinter einer Verknüpfung, die aus dem Ordner „Aufnahmen“ hinausführt, und bleibt "
+              "unverändert.");
+    EXPECT_EQ(contentsOf(project + "/velisto.json"), "{}");
+    // Among the folders of the project alone, it is a link that leads out.
+    EXPECT_EQ(errorOf(makeFolder(OwnFolders({project}), project + "/Aufnahmen/Musik")),
+              "„Aufnahmen“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert.");
+    EXPECT_THAT(folder.entries("Platte/Aufnahmen"), ElementsAre("Frei", "Projekt", "Take.wav"));
 }
 
 TEST(Files, ACopyAsideHasNoMorePermissionsThanTheOriginal)
@@ -145,7 +166,7 @@ TEST(Files, ACopyAsideHasNoMorePermissionsThanTheOriginal)
     for (const mode_t permissions : {0600, 0640, 0444}) {
         const QString original = folder.write("takes.json", QByteArray::number(permissions));
         ::chmod(qPrintable(original), permissions);
-        const Result<QString> copy = keepUnreadableCopy(original);
+        const Result<QString> copy = keepUnreadableCopy(OwnFolders{}, original);
         ASSERT_TRUE(succeeded(copy));
         EXPECT_EQ(permissionsOf(*copy), permissions) << *copy;
         ::chmod(qPrintable(original), 0600);
@@ -155,14 +176,15 @@ TEST(Files, ACopyAsideHasNoMorePermissionsThanTheOriginal)
 TEST(Files, AnOwnFolderThatIsGoneIsNotMadeAgain)
 {
     const ForeignLinks links;
-    ASSERT_TRUE(succeeded(makeFolder(links.recordings + "/Frei")));
+    ASSERT_TRUE(succeeded(makeFolder(links.own, links.recordings + "/Frei")));
     ASSERT_TRUE(QDir(links.project).removeRecursively());
 
-    EXPECT_EQ(errorOf(makeFolder(links.recordings + "/Frei")), "Den Ordner „Projekt“ gibt es nicht mehr.");
-    EXPECT_EQ(errorOf(writeFile(links.project + "/velisto.json", "{}")), "Den Ordner „Projekt“ gibt es nicht mehr.");
+    EXPECT_EQ(errorOf(makeFolder(links.own, links.recordings + "/Frei")), "Den Ordner „Projekt“ gibt es nicht mehr.");
+    EXPECT_EQ(errorOf(writeFile(links.own, links.project + "/velisto.json", "{}")),
+              "Den Ordner „Projekt“ gibt es nicht mehr.");
     EXPECT_FALSE(QFileInfo::exists(links.project));
     // Elsewhere folders are made with all that is missing above them.
-    EXPECT_TRUE(succeeded(makeFolder(links.folder / "Anderswo/Aufnahmen/Frei")));
+    EXPECT_TRUE(succeeded(makeFolder(links.own, links.folder / "Anderswo/Aufnahmen/Frei")));
 }
 
 TEST(Files, OnlyAFolderThatCouldNotBeMadeIsCalledSo)
@@ -173,9 +195,9 @@ TEST(Files, OnlyAFolderThatCouldNotBeMadeIsCalledSo)
     ::chmod(qPrintable(links.project + "/Schreibgeschützt"), 0500);
     const auto notMade = [](const Error& cause) { return Error{"Nicht angelegt: " + cause.description}; };
 
-    EXPECT_EQ(errorOf(makeFolder(links.project + "/Schreibgeschützt/Neu", notMade)),
+    EXPECT_EQ(errorOf(makeFolder(links.own, links.project + "/Schreibgeschützt/Neu", notMade)),
               "Nicht angelegt: Die Zugriffsrechte fehlen.");
-    EXPECT_EQ(errorOf(makeFolder(links.recordings + "/Frei", notMade)),
+    EXPECT_EQ(errorOf(makeFolder(links.own, links.recordings + "/Frei", notMade)),
               "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert.");
     ::chmod(qPrintable(links.project + "/Schreibgeschützt"), 0700);
 }
@@ -199,12 +221,10 @@ TEST(Files, OnlyTheLeftoversOfKilledWritersAreRemoved)
     const int holding = ::open(qPrintable(held), O_RDONLY | O_CLOEXEC);
     ::flock(holding, LOCK_EX);
     const auto releasing = qScopeGuard([holding] { ::close(holding); });
-    auto writing = PendingFile::create(folder / "takes.json");
+    auto writing = PendingFile::create(OwnFolders{}, folder / "takes.json");
     ASSERT_TRUE(succeeded(writing));
 
-    setOwnFolders({folder.path()});
-    removeLeftovers();
-    setOwnFolders({});
+    removeLeftovers(OwnFolders({folder.path()}));
 
     QStringList staying = foreign;
     staying << ".velisto-" + QString(32, 'c') + ".neu" << fileNameOf(held) << "Frei"
@@ -225,7 +245,7 @@ TEST(Files, AKilledWriterLeavesNothingBesideItsTarget)
     const QString target = folder / "Film Fassung.mp4";
     const pid_t writer = ::fork();
     if (writer == 0) {
-        auto file = PendingFile::create(target);
+        auto file = PendingFile::create(OwnFolders{}, target);
         const QByteArray block(1 << 20, 'x');
         for (int count = 0; file && count < 16; ++count)
             (void)file->append(block);

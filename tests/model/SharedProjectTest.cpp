@@ -156,7 +156,7 @@ TEST_F(SharedProject, ARecordingsFolderReachedThroughALinkIsTheProjectsOwn)
         EXPECT_TRUE(QFileInfo::exists(disk + '/' + name)) << name;
 
     // What lies behind the link inside it stays as it is.
-    EXPECT_EQ(errorOf(MusicFile::addCopyOf(disk + "/Fassung.wav", project + "/Aufnahmen/Musik")),
+    EXPECT_EQ(errorOf(MusicFile::addCopyOf(model.ownFolders(), disk + "/Fassung.wav", project + "/Aufnahmen/Musik")),
               "„Musik“ ist eine Verknüpfung, die aus dem Ordner „Aufnahmen“ hinausführt, und bleibt unverändert.");
     EXPECT_THAT(folder.entries("Privat"), ElementsAre(leftover, "geheim"));
 }

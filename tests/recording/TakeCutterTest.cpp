@@ -17,7 +17,7 @@ protected:
     static Segment section(const QString& name, double start, double end) { return {name, start, end, "Text", {}}; }
     Result<TakeCutter::Cut> cut(const Script& script)
     {
-        return TakeCutter::cut(take, script, folder / "Teile", 0.3, 0.3);
+        return TakeCutter::cut(OwnFolders{}, take, script, folder / "Teile", 0.3, 0.3);
     }
 
     TestFolder folder;
@@ -46,7 +46,7 @@ TEST_F(TakeCutterTest, ATakeWithARecordHasSoundWhereItWasRecorded)
     // Behind a noise gate and silent up to 5 s, then a jump forward to 10 s.
     const sound::Samples samples = sound::joined({sound::silence(10), sound::tone(2)});
     const Take gated{SampleTape(samples), sound::defaultRate, 0, {}, {{0, 5 * 48000}, {10 * 48000, 12 * 48000}}};
-    take = TakeFile::save(gated, "Take", folder.path(), folder.path()).file;
+    take = TakeFile::save(OwnFolders{}, gated, "Take", folder.path(), folder.path()).file;
     const auto result = cut({section("Still", 1, 4), section("Übersprungen", 6, 9), section("Gesprochen", 10.5, 11)});
     ASSERT_TRUE(succeeded(result));
     EXPECT_THAT(result->skipped, ElementsAre("Übersprungen"));
