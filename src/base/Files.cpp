@@ -311,15 +311,19 @@ Result<PendingFile> PendingFile::create(const OwnFolders& own, const QString& ta
         return failWithErrno();
     auto closer = qScopeGuard([folderDescriptor] { ::close(folderDescriptor); });
 
-    // A file without a name is gone with the writer, however it ends.
-    if (const int descriptor = ::openat(folderDescriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
-        descriptor >= 0) {
-        closer.dismiss();
-        ::flock(descriptor, LOCK_EX);
-        return PendingFile(*place, "/proc/self/fd/" + QString::number(descriptor), folderDescriptor, descriptor);
-    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    // A file without a name is gone with the writer, however it ends. Writers reach it through the process's own
+    // view of its descriptors.
+    const int unnamed = ::openat(folderDescriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+    if (unnamed < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
         return failWithErrno();
+    if (const QString reached = "/proc/self/fd/" + QString::number(unnamed);
+        unnamed >= 0 && ::access(native(reached).constData(), F_OK) == 0) {
+        closer.dismiss();
+        ::flock(unnamed, LOCK_EX);
+        return PendingFile(*place, reached, folderDescriptor, unnamed);
     }
+    if (unnamed >= 0)
+        ::close(unnamed);
     // Where the file system cannot make one, the file is locked before it gets the name that `removeLeftovers` looks
     // for, so that it is never taken for a killed writer's.
     const QString name = pendingName();
