@@ -9,9 +9,11 @@
 #include <QScopeGuard>
 #include <QUuid>
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <filesystem>
-#include <mutex>
+#include <functional>
 #include <utility>
 
 #include <fcntl.h>
@@ -31,9 +33,6 @@ constexpr mode_t permissionBits = 0777;
 const QString pendingPrefix = ".velisto-";
 const QString pendingSuffix = ".neu";
 
-std::mutex ownFoldersLock;
-QStringList ownFolders; // NOLINT(cppcoreguidelines-avoid-non-const-global-variables): shared with writing jobs.
-
 QByteArray native(const QString& path)
 {
     return QFile::encodeName(path);
@@ -44,16 +43,9 @@ tl::unexpected<Error> failWithErrno()
     return fail(systemError(errno));
 }
 
-/// The deepest own folder that holds `path`, or is it.
-std::optional<QString> ownFolderOf(const QString& path)
+QString pendingName()
 {
-    const std::scoped_lock lock(ownFoldersLock);
-    std::optional<QString> deepest;
-    for (const QString& folder : std::as_const(ownFolders)) {
-        if ((folder == path || relativePathInside(folder, path)) && (!deepest || folder.size() > deepest->size()))
-            deepest = folder;
-    }
-    return deepest;
+    return pendingPrefix + QUuid::createUuid().toString(QUuid::Id128) + pendingSuffix;
 }
 
 bool isWithin(const QString& realFolder, const QString& realPath)
@@ -80,11 +72,11 @@ Error folderIsGone(const QString& folder)
 
 /// Where a file that is written at `path` really lies: there, or where a link that stays inside its folder leads.
 /// The folder is the own folder that holds it, else the one it is named in.
-Result<QString> placeToWrite(const QString& path)
+Result<QString> placeToWrite(const OwnFolders& owners, const QString& path)
 {
     const QString target = standardized(path);
     const QString folder = folderOf(target);
-    const std::optional<QString> own = ownFolderOf(folder);
+    const std::optional<QString> own = owners.holding(folder);
     const QString realFolder = QFileInfo(own.value_or(folder)).canonicalFilePath();
     if (realFolder.isEmpty())
         return own ? Result<QString>(fail(folderIsGone(*own))) : Result<QString>(target);
@@ -180,32 +172,41 @@ Result<QByteArray> readFile(const QString& path)
     return readRegularFile(path, 0);
 }
 
-Result<void> writeFile(const QString& target, QByteArrayView bytes)
+OwnFolders::OwnFolders(const QStringList& folders)
 {
-    auto file = PendingFile::create(target);
+    for (const QString& folder : folders)
+        m_folders.append(standardized(folder));
+}
+
+std::optional<QString> OwnFolders::holding(const QString& path) const
+{
+    std::optional<QString> deepest;
+    for (const QString& folder : m_folders) {
+        if ((folder == path || relativePathInside(folder, path)) && (!deepest || folder.size() > deepest->size()))
+            deepest = folder;
+    }
+    return deepest;
+}
+
+Result<void> writeFile(const OwnFolders& own, const QString& target, QByteArrayView bytes)
+{
+    auto file = PendingFile::create(own, target);
     if (!file)
         return fail(file.error());
     return file->append(bytes).and_then([&] { return file->commit(); });
 }
 
-void setOwnFolders(const QStringList& folders)
+Result<void> makeFolder(const OwnFolders& owners, const QString& path,
+                        const std::function<Error(const Error&)>& notMade)
 {
-    QStringList standardFolders;
-    for (const QString& folder : folders)
-        standardFolders.append(standardized(folder));
-    const std::scoped_lock lock(ownFoldersLock);
-    ownFolders = standardFolders;
-}
-
-Result<void> makeFolder(const QString& path)
-{
+    const auto failed = [&](int code) { return fail(notMade ? notMade(systemError(code)) : systemError(code)); };
     const QString folder = standardized(path);
-    const std::optional<QString> own = ownFolderOf(folder);
+    const std::optional<QString> own = owners.holding(folder);
     if (!own) {
         std::error_code error;
         std::filesystem::create_directories(native(folder).toStdString(), error);
         if (error)
-            return fail(systemError(error.value()));
+            return failed(error.value());
         return {};
     }
     const QString realOwn = QFileInfo(*own).canonicalFilePath();
@@ -217,9 +218,9 @@ Result<void> makeFolder(const QString& path)
         const QFileInfo entry(made);
         if (!entry.exists() && !entry.isSymLink()) {
             if (::mkdir(native(made).constData(), permissionBits) != 0 && errno != EEXIST)
-                return failWithErrno();
+                return failed(errno);
         } else if (!entry.isDir()) {
-            return fail(systemError(ENOTDIR));
+            return failed(ENOTDIR);
         } else if (!isWithin(realOwn, entry.canonicalFilePath())) {
             return fail(leadsOut(made, *own)); // The first part that leads out is a link.
         }
@@ -229,39 +230,59 @@ Result<void> makeFolder(const QString& path)
 
 namespace {
 
-void removeLeftoversIn(const QString& folder, int depth)
+/// Only below `folder`, a descriptor of a folder that is not a link: no link is followed, neither to a file nor to
+/// a folder.
+void removeLeftoversIn(int folder, int depth)
 {
     static const QRegularExpression pendingName('^' + QRegularExpression::escape(pendingPrefix) + "[0-9a-f]{32}"
                                                 + QRegularExpression::escape(pendingSuffix) + '$');
-    const QDir entries(folder);
-    for (const QString& name : entries.entryList({pendingPrefix + '*' + pendingSuffix},
-                                                 QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
-        if (!pendingName.match(name).hasMatch())
+    DIR* const entries = ::fdopendir(::dup(folder));
+    if (!entries)
+        return;
+    const auto closer = qScopeGuard([entries] { ::closedir(entries); });
+    QList<QByteArray> folders;
+    while (const dirent* entry = ::readdir(entries)) {
+        const QByteArray name(entry->d_name);
+        if (!pendingName.match(QFile::decodeName(name)).hasMatch()) {
+            if ((entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN) && name != "." && name != "..")
+                folders.append(name);
             continue;
-        const QString path = entries.filePath(name);
+        }
+        const int file = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            continue;
         struct stat status = {};
-        const Result<int> opened = openRegularFile(path, status, O_NOFOLLOW);
-        if (!opened)
-            continue;
-        // A writer holds its file locked until it is done; the system lets go of a killed writer's lock.
-        if (::flock(*opened, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(native(path).constData());
-        ::close(*opened);
+        // A writer holds its file locked from before it has this name until it is done; the system lets go of a
+        // killed writer's lock.
+        if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::flock(file, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(file);
     }
-    if (depth > 0) {
-        for (const QString& name : entries.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-            removeLeftoversIn(entries.filePath(name), depth - 1);
+    if (depth <= 0)
+        return;
+    for (const QByteArray& name : std::as_const(folders)) {
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            continue;
+        removeLeftoversIn(inner, depth - 1);
+        ::close(inner);
     }
 }
 
 } // namespace
 
-void removeLeftovers(const QString& folder)
+void removeLeftovers(const OwnFolders& own)
 {
-    removeLeftoversIn(folder, 1);
+    for (const QString& path : own.folders()) {
+        const int folder = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        removeLeftoversIn(folder, 1);
+        ::close(folder);
+    }
 }
 
-Result<QString> keepAside(const QString& path, const std::function<Aside()>& judge)
+Result<QString> keepAside(const OwnFolders& own, const QString& path, const std::function<Aside()>& judge)
 {
     struct stat entry {};
     if (::lstat(native(path).constData(), &entry) != 0)
@@ -269,7 +290,7 @@ Result<QString> keepAside(const QString& path, const std::function<Aside()>& jud
     const Aside why = judge();
     if (why == Aside::none)
         return QString();
-    const Result<QString> place = placeToWrite(path);
+    const Result<QString> place = placeToWrite(own, path);
     if (!place)
         return fail(place.error());
     mode_t permissions = 0;
@@ -280,34 +301,58 @@ Result<QString> keepAside(const QString& path, const std::function<Aside()>& jud
     const QString copy = folderOf(path) + '/' + stemOf(path) + mark + extensionOf(path);
     if (readFile(copy) == bytes)
         return copy;
-    auto file = PendingFile::create(copy, permissions);
+    auto file = PendingFile::create(own, copy, permissions);
     if (!file)
         return fail(file.error());
     return file->append(*bytes).and_then([&] { return file->commitUnderFreeName(); });
 }
 
-Result<PendingFile> PendingFile::create(const QString& target, mode_t permissions)
+Result<PendingFile> PendingFile::create(const OwnFolders& own, const QString& target, mode_t permissions)
 {
-    const Result<QString> place = placeToWrite(target);
+    const Result<QString> place = placeToWrite(own, target);
     if (!place)
         return fail(place.error());
     const QString folder = folderOf(*place);
     const int folderDescriptor = ::open(native(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderDescriptor < 0)
         return failWithErrno();
-    const QString name = pendingPrefix + QUuid::createUuid().toString(QUuid::Id128) + pendingSuffix;
-    const int descriptor = ::openat(folderDescriptor, native(name).constData(),
+    auto closer = qScopeGuard([folderDescriptor] { ::close(folderDescriptor); });
+
+    // A file without a name is gone with the writer, however it ends. Writers reach it through the process's own
+    // view of its descriptors.
+    const int unnamed = ::openat(folderDescriptor, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+    if (unnamed < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return failWithErrno();
+    if (const QString reached = "/proc/self/fd/" + QString::number(unnamed);
+        unnamed >= 0 && ::access(native(reached).constData(), F_OK) == 0) {
+        closer.dismiss();
+        ::flock(unnamed, LOCK_EX);
+        return PendingFile(*place, reached, folderDescriptor, unnamed);
+    }
+    if (unnamed >= 0)
+        ::close(unnamed);
+    // Where the file system cannot make one, the file is locked before it gets the name that `removeLeftovers` looks
+    // for, so that it is never taken for a killed writer's.
+    const QString name = pendingName();
+    const QByteArray making = native(name + "~");
+    const int descriptor = ::openat(folderDescriptor, making.constData(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-    if (descriptor < 0) {
+    if (descriptor < 0)
+        return failWithErrno();
+    ::flock(descriptor, LOCK_EX);
+    if (::renameat(folderDescriptor, making.constData(), folderDescriptor, native(name).constData()) != 0) {
         const int code = errno;
-        ::close(folderDescriptor);
+        ::unlinkat(folderDescriptor, making.constData(), 0);
+        ::close(descriptor);
         return fail(systemError(code));
     }
-    ::flock(descriptor, LOCK_EX); // Tells `removeLeftovers` that the file is in use.
-    return PendingFile(*place, folder + '/' + name, folderDescriptor, descriptor);
+    closer.dismiss();
+    PendingFile file(*place, folder + '/' + name, folderDescriptor, descriptor);
+    file.m_named = true;
+    return file;
 }
 
-Result<PendingFile> PendingFile::copyOf(const QString& source, const QString& target)
+Result<PendingFile> PendingFile::copyOf(const OwnFolders& own, const QString& source, const QString& target)
 {
     struct stat status = {};
     const Result<int> opened = openRegularFile(source, status);
@@ -315,7 +360,7 @@ Result<PendingFile> PendingFile::copyOf(const QString& source, const QString& ta
         return fail(opened.error());
     const auto closer = qScopeGuard([&] { ::close(*opened); });
 
-    Result<PendingFile> copy = create(target, status.st_mode & permissionBits & 0666);
+    Result<PendingFile> copy = create(own, target, status.st_mode & permissionBits & 0666);
     QByteArray block(copyBlockSize, Qt::Uninitialized);
     while (copy) {
         const ssize_t count = TEMP_FAILURE_RETRY(::read(*opened, block.data(), block.size()));
@@ -343,6 +388,7 @@ PendingFile::PendingFile(PendingFile&& other) noexcept
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept
 {
+    std::swap(m_named, other.m_named);
     std::swap(m_target, other.m_target);
     std::swap(m_path, other.m_path);
     std::swap(m_folder, other.m_folder);
@@ -354,7 +400,7 @@ PendingFile::~PendingFile()
 {
     if (m_descriptor >= 0)
         ::close(m_descriptor);
-    if (!m_path.isEmpty())
+    if (m_named && !m_path.isEmpty())
         ::unlinkat(m_folder, native(fileNameOf(m_path)).constData(), 0);
     if (m_folder >= 0)
         ::close(m_folder);
@@ -371,14 +417,28 @@ Result<void> PendingFile::append(QByteArrayView bytes)
     return {};
 }
 
+bool PendingFile::link(const QString& name)
+{
+    return ::linkat(AT_FDCWD, native(m_path).constData(), m_folder, native(name).constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 Result<void> PendingFile::commit()
 {
     const QByteArray name = native(fileNameOf(m_target));
     if (struct stat old = {};
         ::fstatat(m_folder, name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
         ::fchmod(m_descriptor, old.st_mode & permissionBits);
-    if (::fsync(m_descriptor) != 0
-        || ::renameat(m_folder, native(fileNameOf(m_path)).constData(), m_folder, name.constData()) != 0)
+    if (::fsync(m_descriptor) != 0)
+        return failWithErrno();
+    // Another file may have the target's name; it is replaced in one step.
+    if (!m_named) {
+        const QString hidden = pendingName();
+        if (!link(hidden))
+            return failWithErrno();
+        m_path = folderOf(m_target) + '/' + hidden;
+        m_named = true;
+    }
+    if (::renameat(m_folder, native(fileNameOf(m_path)).constData(), m_folder, name.constData()) != 0)
         return failWithErrno();
     m_path.clear();
     return {};
@@ -390,6 +450,15 @@ Result<QString> PendingFile::commitUnderFreeName()
         return failWithErrno();
     for (;;) {
         const QString path = freePath(folderOf(m_target), stemOf(m_target), QFileInfo(m_target).suffix());
+        if (!m_named) {
+            if (link(fileNameOf(path))) {
+                m_path.clear();
+                return path;
+            }
+            if (errno != EEXIST)
+                return failWithErrno();
+            continue;
+        }
         const QByteArray from = native(fileNameOf(m_path));
         const QByteArray to = native(fileNameOf(path));
         int status = ::renameat2(m_folder, from.constData(), m_folder, to.constData(), RENAME_NOREPLACE);

@@ -33,9 +33,9 @@ Result<QJsonValue> readJson(const QString& path)
     return readFile(path).map(parseJson);
 }
 
-Result<void> writeJson(const QString& target, const QJsonValue& value)
+Result<void> writeJson(const OwnFolders& own, const QString& target, const QJsonValue& value)
 {
-    return writeFile(target, documentOf(value).toJson(QJsonDocument::Indented));
+    return writeFile(own, target, documentOf(value).toJson(QJsonDocument::Indented));
 }
 
 } // namespace velisto

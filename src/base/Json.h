@@ -12,6 +12,8 @@
 // `static std::optional<Record> fromJson(const QJsonValue&)`.
 namespace velisto {
 
+class OwnFolders;
+
 /// The object or array in `bytes`; an undefined value for anything else.
 QJsonValue parseJson(const QByteArray& bytes);
 
@@ -22,8 +24,8 @@ QByteArray compactJson(const QJsonValue& value);
 Result<QJsonValue> readJson(const QString& path);
 
 /// Writes an object or array indented and with sorted keys. Replaces `target` in one step; after a failure the old
-/// file is untouched.
-Result<void> writeJson(const QString& target, const QJsonValue& value);
+/// file is untouched. No link leads the write out of an own folder.
+Result<void> writeJson(const OwnFolders& own, const QString& target, const QJsonValue& value);
 
 /// The value is null or its key is missing.
 inline bool isAbsent(const QJsonValue& value)

@@ -83,8 +83,8 @@ QString ProjectFolder::video(const QString& given, const std::optional<ProjectFi
     return QFileInfo::exists(candidate) ? candidate : QString();
 }
 
-Result<bool> ProjectFolder::save(const QString& video, const QString& script, PrompterMode mode, bool withoutVideo,
-                                 const QString& recordings) const
+Result<bool> ProjectFolder::save(const OwnFolders& own, const QString& video, const QString& script, PrompterMode mode,
+                                 bool withoutVideo, const QString& recordings) const
 {
     const QString path = url + '/' + projectFileName;
     const bool exists = QFileInfo::exists(path);
@@ -102,9 +102,9 @@ Result<bool> ProjectFolder::save(const QString& video, const QString& script, Pr
     const std::optional<ProjectFile> stored = read();
     if (stored == file)
         return false;
-    if (const auto kept = keepAside(path, [&] { return stored ? Aside::none : Aside::unreadable; }); !kept)
+    if (const auto kept = keepAside(own, path, [&] { return stored ? Aside::none : Aside::unreadable; }); !kept)
         return fail(kept.error());
-    return writeJson(path, file.toJson()).map([] { return true; });
+    return writeJson(own, path, file.toJson()).map([] { return true; });
 }
 
 std::optional<QString> ProjectFolder::renamed(const QString& folder, const QString& video)

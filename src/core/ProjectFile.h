@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 #include "core/PrompterMode.h"
 
@@ -49,8 +50,8 @@ struct ProjectFolder {
 
     /// The one writer of the project file. Returns false when there was nothing new to write. A file that could not
     /// be understood is kept as a copy.
-    Result<bool> save(const QString& video, const QString& script, PrompterMode mode, bool withoutVideo,
-                      const QString& recordings) const;
+    Result<bool> save(const OwnFolders& own, const QString& video, const QString& script, PrompterMode mode,
+                      bool withoutVideo, const QString& recordings) const;
 
     /// Where a fresh project folder moves to take the name of its film, if it is fresh and that name is free.
     static std::optional<QString> renamed(const QString& folder, const QString& video);

@@ -61,10 +61,11 @@ Picks picks(const Script& sections, const QList<RecordedTake>& takes, const Choi
 Choices loadChoices(const QString& recordingsFolder);
 
 /// A file that could not be understood is copied aside before it is replaced.
-Result<void> saveChoices(const Choices& choices, const QString& recordingsFolder);
+Result<void> saveChoices(const OwnFolders& own, const Choices& choices, const QString& recordingsFolder);
 
 /// Changes the stored choice of one section. The empty name removes it.
-Result<void> saveChoice(const QString& key, const QString& takeName, const QString& recordingsFolder);
+Result<void> saveChoice(const OwnFolders& own, const QString& key, const QString& takeName,
+                        const QString& recordingsFolder);
 
 // Where the voice changes from one file to the next (VoicePieces.cpp)
 

@@ -105,10 +105,11 @@ Result<Built> build(const Sources& sources)
                     sources);
 }
 
-Result<void> exportFilm(const Built& built, const QString& target, std::function<void(double)> progress,
-                        const std::stop_token& stop)
+Result<void> exportFilm(const Built& built, const OwnFolders& own, const QString& target,
+                        std::function<void(double)> progress, const std::stop_token& stop)
 {
-    const MovieOrder order{.target = target, .container = containerFor(target), .progress = std::move(progress)};
+    const MovieOrder order{
+        .target = target, .own = own, .container = containerFor(target), .progress = std::move(progress)};
     return refuseInputAsTarget(built.inputs, target).and_then([&] {
         return renderMovie(*built.composition, order, stop);
     });

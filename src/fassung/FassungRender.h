@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "fassung/Fassung.h"
 #include "fassung/Mix.h"
 #include "recording/HeadLayout.h"
@@ -40,7 +41,7 @@ Result<Built> build(const Sources& sources);
 
 /// Writes MPEG-4, or QuickTime for a target that ends in "mov". Refuses a target among the inputs, and after a failure
 /// the old target is untouched. `progress` hears the share that is done.
-Result<void> exportFilm(const Built& built, const QString& target, std::function<void(double)> progress,
-                        const std::stop_token& stop);
+Result<void> exportFilm(const Built& built, const OwnFolders& own, const QString& target,
+                        std::function<void(double)> progress, const std::stop_token& stop);
 
 } // namespace velisto::FassungRender

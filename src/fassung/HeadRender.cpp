@@ -48,6 +48,7 @@ Result<void> exportMovie(const Order& order, const QString& target, std::functio
     const HeadComposition composition(film->composition, *track, order.layout, order.alone ? alone : withCameraSound);
     return renderMovie(composition,
                        {.target = target,
+                        .own = order.own,
                         .container = order.alone ? MovieWriter::Container::mov : containerFor(target),
                         .codec = order.alone ? MovieWriter::Codec::proRes4444 : MovieWriter::Codec::h264,
                         .progress = std::move(progress)},

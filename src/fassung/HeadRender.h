@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 #include "fassung/Fassung.h"
 #include "recording/HeadLayout.h"
@@ -23,6 +24,7 @@ struct Order {
     /// The head on a transparent ground as ProRes 4444, or else over the film and with the camera's sound.
     bool alone = true;
     double length = 0; ///< Counts only without a film.
+    OwnFolders own;    ///< Of the project, for a target that lies in it.
 };
 
 /// The runs of one movie, a later recording in place of an earlier one.

@@ -111,27 +111,28 @@ Choices loadChoices(const QString& recordingsFolder)
     return readChoices(choicesFile(recordingsFolder)).value_or(Choices());
 }
 
-Result<void> saveChoices(const Choices& choices, const QString& recordingsFolder)
+Result<void> saveChoices(const OwnFolders& own, const Choices& choices, const QString& recordingsFolder)
 {
     const QString file = choicesFile(recordingsFolder);
     if (const Result<QString> kept =
-            keepAside(file, [&] { return readChoices(file) ? Aside::none : Aside::unreadable; });
+            keepAside(own, file, [&] { return readChoices(file) ? Aside::none : Aside::unreadable; });
         !kept)
         return fail(kept.error());
     QJsonObject object;
     for (const auto& [section, take] : choices.asKeyValueRange())
         object[section] = take;
-    return makeFolder(recordingsFolder).and_then([&] { return writeJson(file, object); });
+    return makeFolder(own, recordingsFolder).and_then([&] { return writeJson(own, file, object); });
 }
 
-Result<void> saveChoice(const QString& key, const QString& takeName, const QString& recordingsFolder)
+Result<void> saveChoice(const OwnFolders& own, const QString& key, const QString& takeName,
+                        const QString& recordingsFolder)
 {
     Choices choices = loadChoices(recordingsFolder);
     if (!takeName.isEmpty())
         choices[key] = takeName;
     else if (choices.remove(key) == 0)
         return {};
-    return saveChoices(choices, recordingsFolder);
+    return saveChoices(own, choices, recordingsFolder);
 }
 
 } // namespace velisto::Fassung

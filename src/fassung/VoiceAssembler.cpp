@@ -139,7 +139,7 @@ Result<std::shared_ptr<const VoiceCopy>> VoiceAssembler::writeVoice(const QList<
     }
     const QString file = Fassung::voiceFile(input.recordingsFolder);
     if (FileState::of(file) != m_saved) {
-        if (const Result<void> saved = m_voice->saveAs(file, stop); !saved)
+        if (const Result<void> saved = m_voice->saveAs(input.own, file, stop); !saved)
             return fail(saved.error());
         m_saved = FileState::of(file);
     }

@@ -20,6 +20,7 @@ public:
         Script sections;
         TakeBook book;
         double length = 0; ///< The voice lasts at least so long.
+        OwnFolders own;    ///< Where "Fassung.wav" is written.
 
         bool operator==(const Input&) const = default;
     };

@@ -15,14 +15,14 @@ Result<std::shared_ptr<const VoiceCopy>> VoiceCopy::mix(const QList<VoicePiece>&
         return fail("Der Ordner für temporäre Dateien lässt sich nicht beschreiben.");
     const QString folder = copy->m_folder.filePath("Velisto Fassung");
     copy->m_path = folder + "/Fassung " + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
-    return makeFolder(folder).and_then([&] { return Fassung::mix(pieces, length, copy->m_path, stop); }).map([&] {
-        return std::shared_ptr<const VoiceCopy>(copy);
-    });
+    return makeFolder(OwnFolders{}, folder)
+        .and_then([&] { return Fassung::mix(pieces, length, copy->m_path, stop); })
+        .map([&] { return std::shared_ptr<const VoiceCopy>(copy); });
 }
 
-Result<void> VoiceCopy::saveAs(const QString& target, const std::stop_token& stop) const
+Result<void> VoiceCopy::saveAs(const OwnFolders& own, const QString& target, const std::stop_token& stop) const
 {
-    return PendingFile::copyOf(m_path, target).and_then([&](PendingFile file) {
+    return PendingFile::copyOf(own, m_path, target).and_then([&](PendingFile file) {
         return stop.stop_requested() ? fail(Error::cancelled()) : file.commit();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "fassung/Fassung.h"
 
 #include <QTemporaryDir>
@@ -18,7 +19,7 @@ public:
     const QString& path() const { return m_path; }
 
     /// Replaces `target` in one step, unless it fails or is asked to stop.
-    Result<void> saveAs(const QString& target, const std::stop_token& stop) const;
+    Result<void> saveAs(const OwnFolders& own, const QString& target, const std::stop_token& stop) const;
 
 private:
     QTemporaryDir m_folder;

@@ -114,7 +114,7 @@ Result<void> mix(const QList<VoicePiece>& pieces, double length, const QString& 
         length = std::max(piece.to, length);
     }
     const qint64 frames = rounded<qint64>(length * *rate);
-    Result<WavWriter> writer = WavWriter::create(target, {.sampleRate = *rate}, frames);
+    Result<WavWriter> writer = WavWriter::create(OwnFolders{}, target, {.sampleRate = *rate}, frames);
     if (!writer)
         return fail(writer.error());
 

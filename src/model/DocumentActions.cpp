@@ -97,7 +97,9 @@ void DocumentActions::exportText(PrompterModel& model)
         {.proposedName = stemOf(scriptName(model)) + ".txt", .kinds = {FileKind::plainText}});
     if (!target)
         return;
-    if (const Result<void> written = writeFile(*target, Segment::plainText(model.segments()).toUtf8()); !written)
+    if (const Result<void> written =
+            writeFile(model.ownFolders(), *target, Segment::plainText(model.segments()).toUtf8());
+        !written)
         model.message = "Export fehlgeschlagen: " + written.error().description;
 }
 

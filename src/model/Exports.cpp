@@ -16,11 +16,11 @@ void FassungModel::exportVoice(const PrompterModel& model)
          "Deine Stimme als WAV, ab 0:00 unter dem Film. So passt sie in jedes Schnittprogramm."});
     if (!chosen)
         return;
-    m_exporter.start(
-        *chosen, [assembly](const QString& target, const Exporter::Progress&, const std::stop_token& stop) {
-            const QStringList inputs = assembly.takeFiles + (assembly.built ? assembly.built->inputs : QStringList());
-            return refuseInputAsTarget(inputs, target).and_then([&] { return assembly.voice->saveAs(target, stop); });
-        });
+    m_exporter.start(*chosen, [assembly, own = model.ownFolders()](const QString& target, const Exporter::Progress&,
+                                                                   const std::stop_token& stop) {
+        const QStringList inputs = assembly.takeFiles + (assembly.built ? assembly.built->inputs : QStringList());
+        return refuseInputAsTarget(inputs, target).and_then([&] { return assembly.voice->saveAs(own, target, stop); });
+    });
 }
 
 void FassungModel::exportFilm(const PrompterModel& model)
@@ -34,10 +34,11 @@ void FassungModel::exportFilm(const PrompterModel& model)
                                  "Film mit deiner Stimme" + head + ", so wie du ihn hier siehst."});
     if (!chosen)
         return;
-    m_exporter.start(
-        *chosen, [assembly](const QString& target, const Exporter::Progress& progress, const std::stop_token& stop) {
-            return FassungRender::exportFilm(*assembly.built, target, progress, stop);
-        });
+    m_exporter.start(*chosen,
+                     [assembly, own = model.ownFolders()](const QString& target, const Exporter::Progress& progress,
+                                                          const std::stop_token& stop) {
+                         return FassungRender::exportFilm(*assembly.built, own, target, progress, stop);
+                     });
 }
 
 bool FassungModel::whenCurrent(const PrompterModel& model, std::function<void(const Assembly&)> then)

@@ -38,7 +38,8 @@ FassungModel::FassungModel(const Platform& platform)
 
 Assembly::Input FassungModel::inputOf(const PrompterModel& model) const
 {
-    return {.voice = {model.recordingsFolder(), model.mode(), model.segments(), model.book(), model.length()},
+    return {.voice = {model.recordingsFolder(), model.mode(), model.segments(), model.book(), model.length(),
+                      model.ownFolders()},
             .film = model.videoURL(),
             .filmSound = filmSound() && !model.videoMuted(),
             .bed = bed(),
@@ -140,7 +141,7 @@ Result<void> FassungModel::writeSectionText(const QString& text, const Row& row,
 
 void FassungModel::choose(const QString& file, const Row& row, const PrompterModel& model)
 {
-    if (const Result<void> saved = Fassung::saveChoice(row.key, file, model.recordingsFolder()))
+    if (const Result<void> saved = Fassung::saveChoice(model.ownFolders(), row.key, file, model.recordingsFolder()))
         refresh(model);
     else
         status = "Auswahl ließ sich nicht speichern: " + saved.error().description;

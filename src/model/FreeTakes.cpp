@@ -46,7 +46,7 @@ QString keptAs(const QString& copy)
 
 FreeStore PrompterModel::freeStore() const
 {
-    return FreeStore::inside(recordingsFolder());
+    return FreeStore::inside(recordingsFolder(), ownFolders());
 }
 
 RecognitionQueue::Host PrompterModel::recognitionHost()
@@ -86,7 +86,7 @@ void PrompterModel::loadBook()
     m_bookUnsaved = false; // Whatever became of the books handed over before.
     if (stored)
         return;
-    const Result<QString> copy = keepAside(freeStore().bookFile(), [] { return Aside::unreadable; });
+    const Result<QString> copy = keepAside(ownFolders(), freeStore().bookFile(), [] { return Aside::unreadable; });
     m_bookWriter.expectFile(!copy);
     message = "„takes.json“ ließ sich nicht lesen: " + stored.error().description
               + (copy && !copy->isEmpty() ? keptAs(*copy) : "");

@@ -44,7 +44,8 @@ void exportHeads(PrompterModel& model, QList<HeadRun> heads, bool alone)
                                   .heads = heads,
                                   .layout = model.camera.head(),
                                   .alone = alone,
-                                  .length = model.length()};
+                                  .length = model.length(),
+                                  .own = model.ownFolders()};
     model.headExporter.start(*target, std::bind_front(HeadRender::exportMovie, order));
 }
 

@@ -33,14 +33,14 @@ void addBatch(LektoratSession& session, const LektoratRunner::BatchResult& batch
 }
 
 /// Copies "Skript.json" to "Skript.vorher.json". After a failure the earlier copy is still there.
-Result<void> backup(const QString& file)
+Result<void> backup(const OwnFolders& own, const QString& file)
 {
     const QFileInfo original(file);
     if (!original.exists())
         return {};
     const QString extension = original.suffix().isEmpty() ? QString() : "." + original.suffix();
     const QString copy = folderOf(file) + "/" + stemOf(file) + ".vorher" + extension;
-    return PendingFile::copyOf(file, copy).and_then(&PendingFile::commit).map_error([&](const Error& error) {
+    return PendingFile::copyOf(own, file, copy).and_then(&PendingFile::commit).map_error([&](const Error& error) {
         return Error{"Die Sicherung „" + fileNameOf(copy) + "“ ließ sich nicht anlegen: " + error.description};
     });
 }
@@ -146,7 +146,7 @@ void PrompterModel::applyLektorat()
     }
 
     flushBook(); // The backup is of the book as it is.
-    const auto back = backup(source == Source::takes ? freeStore().bookFile() : fileURL()).and_then([&] {
+    const auto back = backup(ownFolders(), source == Source::takes ? freeStore().bookFile() : fileURL()).and_then([&] {
         return writeTexts(source, accepted, NewerText::replace);
     });
     if (!back || back->isEmpty()) {

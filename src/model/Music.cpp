@@ -20,7 +20,8 @@ Generation generationFor(const PrompterModel& model, const MusicStatus& status)
     const MusicOrder order{.prompt = brief.prompt(),
                            .seconds = model.musicLength(),
                            .folder = MusicBed::folder(model.recordingsFolder()),
-                           .name = "Musik " + timeStamp(QDateTime::currentDateTime())};
+                           .name = "Musik " + timeStamp(QDateTime::currentDateTime()),
+                           .own = model.ownFolders()};
     if (brief.provider() == MusicProvider::elevenlabs) {
         return std::bind_front(&ElevenLabsMusic::generate, ElevenLabsMusic{key, services.elevenLabs},
                                brief.elevenModel(), order, status);
@@ -45,7 +46,7 @@ void FassungModel::saveBedIn(const QString& recordingsFolder, const BedChange& c
 {
     MusicBed stored = MusicBed::load(recordingsFolder);
     change(stored);
-    const Result<QString> saved = stored.save(recordingsFolder);
+    const Result<QString> saved = stored.save(model.ownFolders(), recordingsFolder);
     if (!saved) {
         status = "Musik-Auswahl ließ sich nicht speichern: " + saved.error().description;
         return;
@@ -72,14 +73,15 @@ void FassungModel::importMusic(const PrompterModel& model)
          .kinds = {FileKind::audio}});
     if (!picked)
         return;
-    m_musicImport.start([source = *picked, folder = MusicBed::folder(model.recordingsFolder())](
-                            const std::stop_token&) { return MusicFile::addCopyOf(source, folder); },
-                        [this, &model](const Result<QString>& copy) {
-                            if (copy)
-                                useNewMusic(*copy, model);
-                            else
-                                status = "Musik ließ sich nicht übernehmen: " + copy.error().description;
-                        });
+    m_musicImport.start(
+        [source = *picked, folder = MusicBed::folder(model.recordingsFolder()),
+         own = model.ownFolders()](const std::stop_token&) { return MusicFile::addCopyOf(own, source, folder); },
+        [this, &model](const Result<QString>& copy) {
+            if (copy)
+                useNewMusic(*copy, model);
+            else
+                status = "Musik ließ sich nicht übernehmen: " + copy.error().description;
+        });
 }
 
 void FassungModel::generateMusic(const PrompterModel& model)

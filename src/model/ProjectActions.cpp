@@ -20,8 +20,11 @@ void newProject(PrompterModel& model)
          .startFolder = folderOf(model.projectFolder())});
     if (!folder)
         return;
-    if (const Result<void> made = makeFolder(*folder); !made) {
-        model.message = "Ordner ließ sich nicht anlegen: " + made.error().description;
+    const auto notMade = [](const Error& cause) {
+        return Error{"Ordner ließ sich nicht anlegen: " + cause.description};
+    };
+    if (const Result<void> made = makeFolder(model.ownFolders(), *folder, notMade); !made) {
+        model.message = made.error().description;
         return;
     }
     model.mode = PrompterMode::lesen;

@@ -95,8 +95,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         withoutVideo = stored.ohneVideo.value_or(false);
         chosenRecordings = project.resolved(stored.aufnahmen);
         holdOwnFolders();
-        removeLeftovers(folder);
-        removeLeftovers(recordingsFolder());
+        removeLeftovers(ownFolders());
         loadBook();
         jumpTo(0);
     }
@@ -136,12 +135,13 @@ void PrompterModel::setRecent(const QStringList& folders)
 void PrompterModel::holdOwnFolders()
 {
     QStringList folders;
-    // A recordings folder that is not there yet is made inside the project folder, or where it was chosen.
-    for (const QString& folder : {projectFolder(), chosenRecordings()}) {
+    // The recordings folder is one of them wherever it lies, also where "Aufnahmen" is a link to another disk. One that
+    // is not there yet is made inside the project folder, or where it was chosen.
+    for (const QString& folder : {projectFolder(), recordingsFolder()}) {
         if (QFileInfo(folder).isDir())
             folders.append(folder);
     }
-    setOwnFolders(folders);
+    m_ownFolders = OwnFolders(folders);
 }
 
 bool PrompterModel::noteMissingProjectFolder()
@@ -163,7 +163,8 @@ void PrompterModel::saveProjectFile()
         m_missingVideo.clear();
     const QString video = hasVideo() ? videoURL() : m_missingVideo;
     const QString script = fileURL().isEmpty() ? m_missingScript : fileURL();
-    const auto saved = ProjectFolder{projectFolder()}.save(video, script, mode(), withoutVideo(), chosenRecordings());
+    const auto saved =
+        ProjectFolder{projectFolder()}.save(ownFolders(), video, script, mode(), withoutVideo(), chosenRecordings());
     if (!saved)
         message = "Projekt ließ sich nicht speichern: " + saved.error().description;
 }

@@ -7,6 +7,7 @@
 #include "ai/LektoratSession.h"
 #include "ai/OllamaClient.h"
 #include "base/FileWatcher.h"
+#include "base/Files.h"
 #include "base/FolderLock.h"
 #include "base/Job.h"
 #include "base/Setting.h"
@@ -325,7 +326,9 @@ public:
     void openAny(const QString& path);
     void openVideo(const QString& file);
     void saveProjectFile();
-    /// Tells the writers which folders the files of the open project belong to.
+    /// The folders that the files of the open project belong to, for every writer of them.
+    const OwnFolders& ownFolders() const { return m_ownFolders; }
+    /// Takes them anew from the project folder and the recordings folder that are there now.
     void holdOwnFolders();
 
 private:
@@ -426,6 +429,7 @@ private:
     bool m_restoring = false; ///< A project is being opened, so its file is not written.
     /// What the project file names but cannot be had at the moment, perhaps for an unplugged disk. Saving keeps them.
     QString m_missingScript;
+    OwnFolders m_ownFolders;
     QString m_missingVideo;
 };
 

@@ -30,6 +30,7 @@ void PrompterModel::connectRecorder()
 {
     connect(&recorder, &Observable::changed, this, &Observable::changed);
     recorder.folder = [this] { return recordingsFolder(); };
+    recorder.ownFolders = [this] { return ownFolders(); };
     recorder.onFreeTake = [this](const QString& file, const Take& take) { return addFreeTake(file, take); };
     recorder.onReadingTake = [this](const QString& file, const Take& take) { dropOutdatedChoices(file, take); };
     recorder.onStarted = [this] {
@@ -77,7 +78,7 @@ void PrompterModel::toggleRecording()
         recorder.show("Tempo für die Aufnahme auf 100 % gestellt, damit der Ton zum Film passt.");
     }
     if (camera.enabled())
-        camera.startRecording(recordingsFolder());
+        camera.startRecording(ownFolders(), recordingsFolder());
     recorder.start();
 }
 
@@ -116,8 +117,9 @@ void PrompterModel::recordingSettled()
 void PrompterModel::cutTake(const QString& take)
 {
     m_cutting.start(
-        [take, sections = segments()](const std::stop_token& stop) {
-            return TakeCutter::cut(take, sections, folderOf(take) + '/' + stemOf(take), cutMargin, cutMargin, stop);
+        [take, sections = segments(), own = ownFolders()](const std::stop_token& stop) {
+            return TakeCutter::cut(own, take, sections, folderOf(take) + '/' + stemOf(take), cutMargin, cutMargin,
+                                   stop);
         },
         [this](const Result<TakeCutter::Cut>& cut) {
             recorder.show(cut ? cutNotice(*cut) : "Schneiden fehlgeschlagen: " + cut.error().description);

@@ -129,7 +129,7 @@ void PrompterModel::dropOutdatedChoices(const QString& file, const Take& take)
     for (const auto& [key, section] : std::as_const(m_spokenAgain)) {
         if (!Fassung::covers(take, section))
             continue;
-        if (const Result<void> saved = Fassung::saveChoice(key, {}, folderOf(file)); !saved)
+        if (const Result<void> saved = Fassung::saveChoice(ownFolders(), key, {}, folderOf(file)); !saved)
             message = "Auswahl ließ sich nicht speichern: " + saved.error().description;
     }
 }

@@ -60,10 +60,10 @@ bool PrompterModel::commit(const Script& sections, const QString& file, const st
     const Result<void> written =
         checkTimes(sorted)
             .and_then([&] { return Segment::checkLength(sorted); })
-            .and_then([&] { return keepAside(file, [&] { return why = judge(file, asRead); }); })
+            .and_then([&] { return keepAside(ownFolders(), file, [&] { return why = judge(file, asRead); }); })
             .and_then([&](const QString& kept) {
                 copy = kept;
-                return writeJson(file, listToJson(sorted));
+                return writeJson(ownFolders(), file, listToJson(sorted));
             });
     if (!written) {
         message = "Speichern fehlgeschlagen: " + written.error().description;

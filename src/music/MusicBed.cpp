@@ -126,13 +126,13 @@ MusicBed MusicBed::load(const QString& recordingsFolder)
     return fromJson(readJson(bedFile(recordingsFolder)).value_or(QJsonValue())).value_or(MusicBed());
 }
 
-Result<QString> MusicBed::save(const QString& recordingsFolder) const
+Result<QString> MusicBed::save(const OwnFolders& own, const QString& recordingsFolder) const
 {
     const QString file = bedFile(recordingsFolder);
     const Result<QString> kept = keepAside(
-        file, [&] { return fromJson(readJson(file).value_or(QJsonValue())) ? Aside::none : Aside::unreadable; });
-    return kept.and_then([&](const QString&) { return makeFolder(recordingsFolder); })
-        .and_then([&] { return writeJson(file, toJson()); })
+        own, file, [&] { return fromJson(readJson(file).value_or(QJsonValue())) ? Aside::none : Aside::unreadable; });
+    return kept.and_then([&](const QString&) { return makeFolder(own, recordingsFolder); })
+        .and_then([&] { return writeJson(own, file, toJson()); })
         .and_then([&]() -> Result<QString> { return *kept; });
 }
 

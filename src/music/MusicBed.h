@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 
 #include <QJsonObject>
@@ -55,7 +56,7 @@ struct MusicBed {
     /// The default bed when there is no readable file.
     static MusicBed load(const QString& recordingsFolder);
     /// A file that cannot be read is copied aside first; returns that copy, else the empty path.
-    Result<QString> save(const QString& recordingsFolder) const;
+    Result<QString> save(const OwnFolders& own, const QString& recordingsFolder) const;
 
     /// The music file, if one is chosen and exists; else empty.
     QString path(const QString& recordingsFolder) const;

@@ -19,16 +19,16 @@ Result<QString> keepIfSound(PendingFile file)
 Result<QString> add(const MusicOrder& order, const QString& extension, const Filler& fill)
 {
     const QString target = order.folder + '/' + order.name + '.' + extension;
-    auto file = makeFolder(order.folder).and_then([&] { return PendingFile::create(target); });
+    auto file = makeFolder(order.own, order.folder).and_then([&] { return PendingFile::create(order.own, target); });
     if (!file)
         return fail(file.error());
     return fill(*file).and_then([&] { return keepIfSound(std::move(*file)); });
 }
 
-Result<QString> addCopyOf(const QString& source, const QString& folder)
+Result<QString> addCopyOf(const OwnFolders& own, const QString& source, const QString& folder)
 {
-    return makeFolder(folder)
-        .and_then([&] { return PendingFile::copyOf(source, folder + '/' + fileNameOf(source)); })
+    return makeFolder(own, folder)
+        .and_then([&] { return PendingFile::copyOf(own, source, folder + '/' + fileNameOf(source)); })
         .and_then(keepIfSound);
 }
 

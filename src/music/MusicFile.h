@@ -11,7 +11,8 @@ struct MusicOrder {
     QString prompt;
     double seconds = 0;
     QString folder;
-    QString name; ///< Without extension; a taken name gets a number.
+    QString name;   ///< Without extension; a taken name gets a number.
+    OwnFolders own; ///< Of the project that the folder belongs to.
 };
 
 /// Gets each step of a generation in German, on the generating thread.
@@ -25,7 +26,7 @@ using Filler = std::function<Result<void>(PendingFile&)>;
 /// Both return the path of the new file.
 Result<QString> add(const MusicOrder& order, const QString& extension, const Filler& fill);
 
-Result<QString> addCopyOf(const QString& source, const QString& folder);
+Result<QString> addCopyOf(const OwnFolders& own, const QString& source, const QString& folder);
 
 } // namespace MusicFile
 

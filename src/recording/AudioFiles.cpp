@@ -13,9 +13,9 @@ QString takeName(const QDateTime& firstSample)
     return "Take " + timeStamp(firstSample);
 }
 
-Result<void> writeWAV(std::span<const float> samples, double sampleRate, const QString& target)
+Result<void> writeWAV(const OwnFolders& own, std::span<const float> samples, double sampleRate, const QString& target)
 {
-    Result<WavWriter> writer = WavWriter::create(target, {sampleRate}, std::ssize(samples));
+    Result<WavWriter> writer = WavWriter::create(own, target, {sampleRate}, std::ssize(samples));
     if (!writer)
         return fail(writer.error());
     return writer->append(samples).and_then([&] { return writer->commit(); });

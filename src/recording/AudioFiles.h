@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ QString takeName(const QDateTime& firstSample);
 
 /// Writes a mono 24-bit WAV file. Replaces `target` in one step; after a failure the old file is untouched.
 /// Sound that is made piece by piece goes through a `WavWriter` instead.
-Result<void> writeWAV(std::span<const float> samples, double sampleRate, const QString& target);
+Result<void> writeWAV(const OwnFolders& own, std::span<const float> samples, double sampleRate, const QString& target);
 
 /// A section's name as the stem of a file, or `fallback` when nothing usable is left of it.
 QString fileName(const QString& name, const QString& fallback);

@@ -50,7 +50,7 @@ BookWriter::Written BookWriter::write(const FreeStore& store, const TakeBook& bo
 {
     Written written;
     const Result<QString> copy =
-        keepAside(store.bookFile(), [this] { return m_fileNeedsCopy ? Aside::unreadable : Aside::none; });
+        keepAside(store.own, store.bookFile(), [this] { return m_fileNeedsCopy ? Aside::unreadable : Aside::none; });
     if (!copy) {
         written.saved = fail(copy.error());
         return written;

@@ -67,9 +67,10 @@ void CameraRecorder::startPreview()
     m_camera.open(deviceID());
 }
 
-void CameraRecorder::startRecording(const QString& folder)
+void CameraRecorder::startRecording(const OwnFolders& own, const QString& folder)
 {
     stopMovie();
+    m_own = own;
     m_folder = folder;
     starting = true;
     startPreview();
@@ -137,13 +138,15 @@ void CameraRecorder::startRequestedMovie()
 {
     if (!starting() || m_deviceState != State::preview || m_movie)
         return;
-    if (!makeFolder(m_folder)) {
-        show("Ordner für die Kamera ließ sich nicht anlegen.");
+    if (const Result<void> made = makeFolder(
+            m_own, m_folder, [](const Error&) { return Error{"Ordner für die Kamera ließ sich nicht anlegen."}; });
+        !made) {
+        show(made.error().description);
         endRequest();
         return;
     }
     m_movie = Movie{freePath(m_folder, CameraTake::namePrefix + timeStamp(QDateTime::currentDateTime()), "mov")};
-    m_camera.startMovie(m_movie->path, audioUID());
+    m_camera.startMovie(m_own, m_movie->path, audioUID());
 }
 
 void CameraRecorder::stopMovie()
@@ -189,7 +192,7 @@ void CameraRecorder::movieFinished(const std::optional<Error>& error)
 void CameraRecorder::saveSidecar(const Movie& movie)
 {
     const CameraTake take{fileNameOf(movie.path), CameraSync::runs(movie.samples), QDateTime::currentDateTime()};
-    if (const Result<void> saved = take.save(movie.path); !saved)
+    if (const Result<void> saved = take.save(m_own, movie.path); !saved)
         show("Kamera-Zeiten ließen sich nicht speichern: " + saved.error().description);
     else if (movie.phase != Movie::Phase::cutShort) // The speaker must get to read why it ended.
         showSuccess("Kamera gespeichert: " + take.video);

@@ -50,7 +50,7 @@ public:
     void startPreview();
 
     /// Requests a movie in `folder`. It starts once the camera is open and the movie before it is finished.
-    void startRecording(const QString& folder);
+    void startRecording(const OwnFolders& own, const QString& folder);
 
     /// Ends the movie, or withdraws the request for one.
     void stopRecording();
@@ -88,6 +88,7 @@ private:
     Camera& m_camera;
     State m_deviceState = State::off; ///< What `state` is while no movie runs.
     QString m_folder;
+    OwnFolders m_own; ///< Of the project that `m_folder` belongs to.
     std::optional<Movie> m_movie;
 };
 

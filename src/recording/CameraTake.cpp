@@ -37,9 +37,9 @@ std::optional<CameraTake> CameraTake::fromJson(const QJsonValue& value)
     return CameraTake{video, *runs, created};
 }
 
-Result<void> CameraTake::save(const QString& movie) const
+Result<void> CameraTake::save(const OwnFolders& own, const QString& movie) const
 {
-    return writeJson(folderOf(movie) + '/' + stemOf(movie) + ".json", toJson());
+    return writeJson(own, folderOf(movie) + '/' + stemOf(movie) + ".json", toJson());
 }
 
 QList<CameraMovie> CameraTake::all(const QString& folder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 #include "recording/CameraSync.h"
 
@@ -24,7 +25,7 @@ struct CameraTake {
     static std::optional<CameraTake> fromJson(const QJsonValue& value);
 
     /// Writes the sidecar next to `movie`, under its name with the extension "json".
-    Result<void> save(const QString& movie) const;
+    Result<void> save(const OwnFolders& own, const QString& movie) const;
 
     /// The movies in `folder` that have a readable sidecar, in the order of the sidecars' names.
     static QList<CameraMovie> all(const QString& folder);

@@ -19,9 +19,9 @@ constexpr double rateTolerance = 1;
 
 } // namespace
 
-FreeStore FreeStore::inside(const QString& recordingsFolder)
+FreeStore FreeStore::inside(const QString& recordingsFolder, OwnFolders own)
 {
-    return {recordingsFolder + "/Frei"};
+    return {recordingsFolder + "/Frei", std::move(own)};
 }
 
 Error FreeStore::ExportError::rate(const QString& datei)
@@ -57,7 +57,7 @@ Result<TakeBook> FreeStore::load() const
 
 Result<void> FreeStore::save(const TakeBook& book) const
 {
-    return makeFolder(folder).and_then([&] { return writeJson(bookFile(), book.toJson()); });
+    return makeFolder(own, folder).and_then([&] { return writeJson(own, bookFile(), book.toJson()); });
 }
 
 Result<QString> FreeStore::pathOf(const QString& datei) const
@@ -115,14 +115,14 @@ Result<qsizetype> FreeStore::exportTo(const TakeBook& book, const QString& targe
     const std::optional<double> rate = sampleRate(book);
     if (!rate)
         return fail(ExportError::noAudio());
-    if (const Result<void> made = makeFolder(target); !made)
+    if (const Result<void> made = makeFolder(own, target); !made)
         return fail(made.error());
 
     const TakeBook::Loader load = loader(*rate);
     const auto write = [&](const Result<std::vector<float>>& sound, const QString& name) -> Result<void> {
         if (!sound || stop.stop_requested())
             return fail(sound ? Error::cancelled() : sound.error());
-        return AudioFiles::writeWAV(*sound, *rate, target + '/' + name);
+        return AudioFiles::writeWAV(own, *sound, *rate, target + '/' + name);
     };
 
     QList<ExportItem> items;
@@ -133,7 +133,7 @@ Result<qsizetype> FreeStore::exportTo(const TakeBook& book, const QString& targe
         items.append({.datei = name, .filmzeit = take.start, .dauer = take.ende - take.start, .text = take.text});
     }
     return write(book.track(*rate, load), "Spur ab 0-00.wav")
-        .and_then([&] { return writeJson(target + "/takes-liste.json", listToJson(items)); })
+        .and_then([&] { return writeJson(own, target + "/takes-liste.json", listToJson(items)); })
         .map([&] { return items.size(); });
 }
 

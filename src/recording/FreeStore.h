@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "recording/TakeBook.h"
 
 #include <stop_token>
@@ -11,9 +12,10 @@ class SoundFileReader;
 /// The files of the free takes: "takes.json" and the take files beside it. May be used on any thread.
 struct FreeStore {
     QString folder;
+    OwnFolders own; ///< Of the project that it belongs to, for writing; none for a store that is only read.
 
     /// The store of a recordings folder: its subfolder "Frei".
-    static FreeStore inside(const QString& recordingsFolder);
+    static FreeStore inside(const QString& recordingsFolder, OwnFolders own = {});
 
     struct ExportError {
         static Error rate(const QString& datei);

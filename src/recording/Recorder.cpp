@@ -175,7 +175,7 @@ void Recorder::accessAnswered(bool granted)
 
 void Recorder::startEngine()
 {
-    if (const Result<void> ready = TakeFile::prepareFolder(takeFolder(folder(), freeMode)); !ready) {
+    if (const Result<void> ready = TakeFile::prepareFolder(ownFolders(), takeFolder(folder(), freeMode)); !ready) {
         showFailure(ready.error().description);
         return;
     }
@@ -298,9 +298,9 @@ void Recorder::save(std::vector<Take> takes)
         const auto take = std::make_shared<const Take>(std::move(closed));
         const auto age = rounded<qint64>((m_clock.now() - take->startHost).count() * 1000);
         m_writes.start([take, name = AudioFiles::takeName(QDateTime::currentDateTime().addMSecs(-age)),
-                        target = takeFolder(folder(), log->freeMode),
+                        target = takeFolder(folder(), log->freeMode), own = ownFolders(),
                         refuge = takeFolder(defaultFolder(), log->freeMode)](
-                           const std::stop_token&) { return TakeFile::save(*take, name, target, refuge); },
+                           const std::stop_token&) { return TakeFile::save(own, *take, name, target, refuge); },
                        [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Job.h"
 #include "base/Setting.h"
 #include "platform/audio/Microphones.h"
@@ -38,6 +39,8 @@ public:
     bool freeMode = false; ///< Of the next run.
     /// The recordings folder, asked for at every save. Free takes go to its subfolder "Frei".
     std::function<QString()> folder = defaultFolder;
+    /// The folders of the project that the recordings folder belongs to, asked for with it.
+    std::function<OwnFolders()> ownFolders = [] { return OwnFolders{}; };
     /// Gets every free take that has been written, and answers whether it keeps the file.
     std::function<bool(const QString& file, const Take& take)> onFreeTake;
     /// Gets every take of the reading mode that has been written into the recordings folder.

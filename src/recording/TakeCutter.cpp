@@ -49,9 +49,9 @@ Result<bool> recordedIn(SoundFileReader& take, const std::optional<QList<SampleS
     return reading.map([&] { return share > 0; });
 }
 
-Result<void> copy(SoundFileReader& take, SampleSpan span, const QString& target)
+Result<void> copy(const OwnFolders& own, SoundFileReader& take, SampleSpan span, const QString& target)
 {
-    Result<WavWriter> writer = WavWriter::create(target, take.format(), span.to - span.from);
+    Result<WavWriter> writer = WavWriter::create(own, target, take.format(), span.to - span.from);
     if (!writer)
         return fail(writer.error());
     const auto append = [&](std::span<const float> block) { return writer->append(block); };
@@ -73,15 +73,15 @@ QJsonObject Piece::toJson() const
     return {{"szene", szene}, {"datei", datei}, {"filmzeit", filmzeit}, {"dauer", dauer}};
 }
 
-Result<Cut> cut(const QString& take, const Script& segments, const QString& folder, double preRoll, double postRoll,
-                const std::stop_token& stop)
+Result<Cut> cut(const OwnFolders& own, const QString& take, const Script& segments, const QString& folder,
+                double preRoll, double postRoll, const std::stop_token& stop)
 {
     Result<SoundFileReader> file = SoundFileReader::open(take);
     if (!file)
         return fail(file.error());
     if (file->frames() == 0)
         return fail(CutError::empty());
-    if (const Result<void> made = makeFolder(folder); !made)
+    if (const Result<void> made = makeFolder(own, folder); !made)
         return fail(made.error());
 
     const double rate = file->sampleRate();
@@ -104,13 +104,13 @@ Result<Cut> cut(const QString& take, const Script& segments, const QString& fold
             result.skipped.append(section.szene.isEmpty() ? name : section.szene);
             continue;
         }
-        if (const Result<void> copied = copy(*file, span, folder + '/' + name + ".wav"); !copied)
+        if (const Result<void> copied = copy(own, *file, span, folder + '/' + name + ".wav"); !copied)
             return fail(copied.error());
         written.insert(name);
         result.pieces.append({section.szene, name + ".wav", static_cast<double>(span.from) / rate,
                               static_cast<double>(span.to - span.from) / rate});
     }
-    return writeJson(folder + "/schnittliste.json", listToJson(result.pieces)).map([&] { return result; });
+    return writeJson(own, folder + "/schnittliste.json", listToJson(result.pieces)).map([&] { return result; });
 }
 
 } // namespace velisto::TakeCutter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "core/Segment.h"
 
 #include <stop_token>
@@ -29,7 +30,7 @@ struct CutError {
 
 /// Writes the pieces, in the take's own format, and then "schnittliste.json" into `folder`. Files of the same names are
 /// replaced; after a failure the pieces written so far stay.
-Result<Cut> cut(const QString& take, const Script& segments, const QString& folder, double preRoll, double postRoll,
-                const std::stop_token& stop = {});
+Result<Cut> cut(const OwnFolders& own, const QString& take, const Script& segments, const QString& folder,
+                double preRoll, double postRoll, const std::stop_token& stop = {});
 
 } // namespace velisto::TakeCutter

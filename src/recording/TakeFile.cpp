@@ -61,9 +61,9 @@ Error folderError(const QString& folder, const Error& cause)
     return {"Ordner „" + folder + "“ ließ sich nicht anlegen: " + cause.description};
 }
 
-Result<QString> write(const Take& take, const QString& target)
+Result<QString> write(const OwnFolders& own, const Take& take, const QString& target)
 {
-    Result<WavWriter> writer = WavWriter::create(target, {take.sampleRate}, take.samples.size());
+    Result<WavWriter> writer = WavWriter::create(own, target, {take.sampleRate}, take.samples.size());
     if (!writer)
         return fail(writer.error());
     std::vector<float> block;
@@ -78,11 +78,13 @@ Result<QString> write(const Take& take, const QString& target)
     return writer->commitUnderFreeName();
 }
 
-Result<QString> writeInto(const QString& folder, const QString& fileName, const Take& take)
+Result<QString> writeInto(const OwnFolders& own, const QString& folder, const QString& fileName, const Take& take)
 {
-    if (const Result<void> made = makeFolder(folder); !made)
-        return fail(folderError(folder, made.error()));
-    return write(take, folder + '/' + fileName).map_error([&](const Error& cause) {
+    if (const Result<void> made =
+            makeFolder(own, folder, [&](const Error& cause) { return folderError(folder, cause); });
+        !made)
+        return fail(made.error());
+    return write(own, take, folder + '/' + fileName).map_error([&](const Error& cause) {
         return Error{"Take „" + fileName + "“ ließ sich nicht speichern: " + cause.description};
     });
 }
@@ -92,30 +94,32 @@ Result<QString> writeIntoTemporaryFolder(const QString& fileName, const Take& ta
     QTemporaryDir folder(QDir::temp().filePath("Velisto Aufnahmen XXXXXX"));
     if (!folder.isValid())
         return fail(folder.errorString());
-    Result<QString> file = write(take, folder.filePath(fileName));
+    Result<QString> file = write(OwnFolders{}, take, folder.filePath(fileName));
     folder.setAutoRemove(!file);
     return file;
 }
 
 } // namespace
 
-Result<void> prepareFolder(const QString& folder)
+Result<void> prepareFolder(const OwnFolders& own, const QString& folder)
 {
-    if (const Result<void> made = makeFolder(folder); !made)
-        return fail(folderError(folder, made.error()));
+    if (const Result<void> made =
+            makeFolder(own, folder, [&](const Error& cause) { return folderError(folder, cause); });
+        !made)
+        return fail(made.error());
     // The folder is there; whether a take can be written into it is another question.
-    return PendingFile::create(folder + "/Take").map([](const PendingFile&) {}).map_error([&](const Error& cause) {
+    return PendingFile::create(own, folder + "/Take").map([](const PendingFile&) {}).map_error([&](const Error& cause) {
         return Error{"In den Ordner „" + folder + "“ ließ sich nicht schreiben: " + cause.description};
     });
 }
 
-Outcome save(const Take& take, const QString& name, const QString& folder, const QString& refuge)
+Outcome save(const OwnFolders& own, const Take& take, const QString& name, const QString& folder, const QString& refuge)
 {
     const QString fileName = name + ".wav";
-    const Result<QString> file = writeInto(folder, fileName, take);
+    const Result<QString> file = writeInto(own, folder, fileName, take);
     if (file)
         return {*file, {}};
-    Result<QString> rescued = writeInto(refuge, fileName, take);
+    Result<QString> rescued = writeInto(own, refuge, fileName, take);
     if (!rescued)
         rescued = writeIntoTemporaryFolder(fileName, take);
     if (!rescued)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 #include "recording/Take.h"
 
@@ -9,7 +10,7 @@
 namespace velisto::TakeFile {
 
 /// Makes the folder and tries whether it accepts a file. The error is a whole notice.
-Result<void> prepareFolder(const QString& folder);
+Result<void> prepareFolder(const OwnFolders& own, const QString& folder);
 
 struct Outcome {
     QString file;    ///< Empty if no folder took the take.
@@ -21,7 +22,8 @@ struct Outcome {
 ///
 /// The file is a plain mono WAV file. After its sound it carries the record of `Take::recorded` in a chunk of its own,
 /// which other programs pass over.
-Outcome save(const Take& take, const QString& name, const QString& folder, const QString& refuge);
+Outcome save(const OwnFolders& own, const Take& take, const QString& name, const QString& folder,
+             const QString& refuge);
 
 /// The record of where the microphone recorded into the take file of `frames` samples. None for a take from before
 /// the record was kept, and for one whose record cannot be understood: the sound then tells what was recorded.

@@ -75,7 +75,9 @@ public:
     bool write(const QString& name, const Result<QByteArray>& bytes)
     {
         const Result<void> written = bytes.and_then([&](const QByteArray& whole) {
-            return makeFolder(*folder()).and_then([&] { return writeFile(pathOf(name), whole); });
+            return makeFolder(OwnFolders{}, *folder()).and_then([&] {
+                return writeFile(OwnFolders{}, pathOf(name), whole);
+            });
         });
         if (!written) {
             const QString failure = "„" + pathOf(name) + "“ ließ sich nicht schreiben: " + written.error().description;

@@ -14,10 +14,10 @@ TEST(ProjectFile, IsWrittenOnlyWhenThereIsSomethingNewToSay)
     const QString script = folder / "Texte/../Texte/a.json";
     const QString film = folder.path() + "2/film.mp4";
 
-    EXPECT_EQ(project.save({}, script, PrompterMode::lesen, false, {}), false);
+    EXPECT_EQ(project.save(OwnFolders{}, {}, script, PrompterMode::lesen, false, {}), false);
     EXPECT_TRUE(folder.entries().isEmpty());
-    EXPECT_EQ(project.save(film, script, PrompterMode::lesen, true, {}), true);
-    EXPECT_EQ(project.save(film, script, PrompterMode::lesen, true, {}), false);
+    EXPECT_EQ(project.save(OwnFolders{}, film, script, PrompterMode::lesen, true, {}), true);
+    EXPECT_EQ(project.save(OwnFolders{}, film, script, PrompterMode::lesen, true, {}), false);
     EXPECT_EQ(parseJson(contentsOf(folder / "velisto.json")),
               QJsonValue(QJsonObject{{"video", film}, {"skript", "Texte/a.json"}, {"modus", "lesen"}}));
 }
@@ -30,7 +30,7 @@ TEST(ProjectFile, OneThatCannotBeUnderstoodCountsAsMissingButIsKept)
         const ProjectFolder project{folder.path()};
 
         EXPECT_FALSE(project.read()) << broken.data();
-        EXPECT_EQ(project.save({}, {}, PrompterMode::frei, false, {}), true);
+        EXPECT_EQ(project.save(OwnFolders{}, {}, {}, PrompterMode::frei, false, {}), true);
         EXPECT_EQ(contentsOf(folder / "velisto.unlesbar.json"), broken);
     }
     EXPECT_EQ(ProjectFile::fromJson(parseJson(R"({"video": null, "neu": 1})")), ProjectFile{});

@@ -18,7 +18,7 @@ class FassungRenderTest : public testing::Test {
 protected:
     static Result<void> exportTo(const QString& target, const Sources& sources, const std::stop_token& stop = {})
     {
-        return FassungRender::exportFilm(FassungRender::build(sources).value(), target, {}, stop);
+        return FassungRender::exportFilm(FassungRender::build(sources).value(), OwnFolders{}, target, {}, stop);
     }
 
     /// The left channel, as the listening stage plays it.
@@ -87,7 +87,7 @@ TEST_F(FassungRenderTest, TheExportHoldsFilmVoiceAndDuckedMusicAtTheirTimes)
     };
     const QString target = folder / "Fassung.mp4";
     std::vector<double> progress;
-    ASSERT_TRUE(succeeded(FassungRender::exportFilm(FassungRender::build(sources).value(), target,
+    ASSERT_TRUE(succeeded(FassungRender::exportFilm(FassungRender::build(sources).value(), OwnFolders{}, target,
                                                     [&](double share) { progress.push_back(share); }, {})));
 
     EXPECT_TRUE(std::ranges::is_sorted(progress));
@@ -169,14 +169,16 @@ TEST_F(FassungRenderTest, AFailedExportHarmsNeitherTheOldTargetNorAnInput)
         FassungRender::build({.film = film, .voice = sound::write(folder / "voice.wav", sound::tone(1))}).value();
 
     for (const QString& input : {film, folder / "link.mp4", folder / "voice.wav"})
-        EXPECT_THAT(errorOf(FassungRender::exportFilm(built, input, {}, {})).toStdString(), HasSubstr("gebraucht"));
+        EXPECT_THAT(errorOf(FassungRender::exportFilm(built, OwnFolders{}, input, {}, {})).toStdString(),
+                    HasSubstr("gebraucht"));
 
     std::stop_source stop;
     const auto stopHalfway = [&](double share) { share > 0.5 && stop.request_stop(); };
-    EXPECT_EQ(errorOf(FassungRender::exportFilm(built, target, stopHalfway, stop.get_token())), "Abgebrochen.");
+    EXPECT_EQ(errorOf(FassungRender::exportFilm(built, OwnFolders{}, target, stopHalfway, stop.get_token())),
+              "Abgebrochen.");
 
     QFile::remove(folder / "voice.wav");
-    EXPECT_NE(errorOf(FassungRender::exportFilm(built, target, {}, {})), "");
+    EXPECT_NE(errorOf(FassungRender::exportFilm(built, OwnFolders{}, target, {}, {})), "");
 
     EXPECT_EQ(contentsOf(film), filmBytes);
     EXPECT_EQ(contentsOf(target), "der letzte gute Export");

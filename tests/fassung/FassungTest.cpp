@@ -101,8 +101,8 @@ TEST(Fassung, KeepsACopyOfChoicesThatItCannotUnderstand)
     EXPECT_THAT(Fassung::loadChoices(folder.path()), IsEmpty());
 
     const Fassung::Choices choices{{"a/b", "Take 1.wav"}};
-    ASSERT_TRUE(succeeded(Fassung::saveChoices(choices, folder.path())));
-    ASSERT_TRUE(succeeded(Fassung::saveChoices(choices, folder.path())));
+    ASSERT_TRUE(succeeded(Fassung::saveChoices(OwnFolders{}, choices, folder.path())));
+    ASSERT_TRUE(succeeded(Fassung::saveChoices(OwnFolders{}, choices, folder.path())));
     EXPECT_EQ(Fassung::loadChoices(folder.path()), choices);
     EXPECT_THAT(folder.entries(), ElementsAre("fassung.json", "fassung.unlesbar.json"));
     EXPECT_EQ(contentsOf(folder / "fassung.unlesbar.json"), R"({"Intro": 7})");

@@ -35,7 +35,7 @@ public:
         : m_folder(folder.path())
         , m_store(folder / "settings")
     {
-        m_recorder.startRecording(m_folder);
+        m_recorder.startRecording(OwnFolders{}, m_folder);
         emit m_camera.opened();
         emit m_camera.movieStarted(HostTime());
     }
@@ -153,9 +153,9 @@ TEST_F(HeadRenderTest, TheHeadKeepsItsFilmTimeAndPlaceAcrossAPauseAndAJumpBack)
     const QList<HeadRun> heads = HeadRender::headsOf(camera);
     const auto built = FassungRender::build({.film = film, .heads = heads, .layout = layout});
     ASSERT_TRUE(succeeded(built));
-    ASSERT_TRUE(succeeded(FassungRender::exportFilm(*built, folder / "Fassung.mp4", {}, {})));
+    ASSERT_TRUE(succeeded(FassungRender::exportFilm(*built, OwnFolders{}, folder / "Fassung.mp4", {}, {})));
     ASSERT_TRUE(succeeded(render({.film = film, .heads = heads, .layout = layout}, folder / "Kopfbild.mov")));
-    EXPECT_THAT(errorOf(FassungRender::exportFilm(*built, camera.path, {}, {})).toStdString(),
+    EXPECT_THAT(errorOf(FassungRender::exportFilm(*built, OwnFolders{}, camera.path, {}, {})).toStdString(),
                 testing::HasSubstr("wird für den Export gebraucht"));
 
     const auto listening = built->composition->openPictures().value();

@@ -30,7 +30,7 @@ TEST(RecordedTake, CoversWhatItsRecordSaysWasRecordedWhereItHoldsSoundAndWithout
     const auto samples =
         sound::joined({sound::silence(1), sound::tone(0.3), sound::tone(0.1, 440, 0.01F), sound::silence(0.6)});
     const Take gated{SampleTape(samples), sound::defaultRate, 0.5, {}, {{24000, 72000}}};
-    const QString recorded = TakeFile::save(gated, "Take mit", folder.path(), folder.path()).file;
+    const QString recorded = TakeFile::save(OwnFolders{}, gated, "Take mit", folder.path(), folder.path()).file;
     const QString older = sound::write(folder / "Take ohne.wav", samples);
 
     const auto windows = [](int before, int set, int after) {

@@ -42,7 +42,7 @@ TEST_F(VoiceAssembly, OffersEachSectionTheTakesThatCoverIt)
                             Fassung::Row{2, "C", "C", 4, 6}));
     EXPECT_NEAR(firstSectionAt(700), 0.5, 0.01);
 
-    ASSERT_TRUE(succeeded(Fassung::saveChoices({{"A", older}}, folder.path())));
+    ASSERT_TRUE(succeeded(Fassung::saveChoices(OwnFolders{}, {{"A", older}}, folder.path())));
     EXPECT_TRUE(assembler.assemble(input).rows.first().chosen);
     EXPECT_NEAR(firstSectionAt(300), 0.5, 0.01);
 }
@@ -98,11 +98,11 @@ TEST_F(VoiceAssembly, ACopyIsPrivateAndStaysExactlyAsLongAsItIsInUse)
 TEST_F(VoiceAssembly, ASupersededRunLeavesTheVoiceFileAlone)
 {
     const auto current = voice();
-    ASSERT_TRUE(succeeded(Fassung::saveChoices({{"A", older}}, folder.path())));
+    ASSERT_TRUE(succeeded(Fassung::saveChoices(OwnFolders{}, {{"A", older}}, folder.path())));
     std::stop_source superseded;
     superseded.request_stop();
     assembler.assemble(input, superseded.get_token());
-    EXPECT_FALSE(current->saveAs(folder / "spät.wav", superseded.get_token()));
+    EXPECT_FALSE(current->saveAs(OwnFolders{}, folder / "spät.wav", superseded.get_token()));
     EXPECT_FALSE(QFile::exists(folder / "spät.wav"));
     EXPECT_NEAR(firstSectionAt(700), 0.5, 0.01);
 }

@@ -96,13 +96,13 @@ TEST_F(CameraInModel, TheHeadExportNeedsAMovieThatLiesOnTheFilm)
     // Without a take, the Fassung has no head, and the newest movie stands in.
     const QString movie = media::writeFilm(model.recordingsFolder() + "/Kamera 1.mov");
     CameraTake take{"Kamera 1.mov", {}, QDateTime::currentDateTime()};
-    ASSERT_TRUE(succeeded(take.save(movie)));
+    ASSERT_TRUE(succeeded(take.save(OwnFolders{}, movie)));
     HeadActions::exportHead(model, true);
     EXPECT_TRUE(noticeBecomes("„Kamera 1.mov“ liegt an keiner Filmzeit: Der Film lief beim Aufnehmen nicht."));
     EXPECT_TRUE(panels.requests.isEmpty());
 
     take.runs = {{0, 0, 1}};
-    ASSERT_TRUE(succeeded(take.save(movie)));
+    ASSERT_TRUE(succeeded(take.save(OwnFolders{}, movie)));
     model.attachVideo(media::writeFilm(folder / "Film.mp4", {.seconds = 1}));
     panels.paths = {project + "/Kopf.mov"};
     HeadActions::exportHead(model, true);

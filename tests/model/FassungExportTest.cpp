@@ -33,7 +33,7 @@ TEST_F(FassungExport, TheFilmHasTheVoiceInTimeAndTheMusicDuckedUnderIt)
     std::ranges::replace(voice, 0.0F, 0.001F); // A microphone is never quite silent.
     sound::write(recordings + '/' + olderTake, voice);
     sound::write(recordings + "/Musik/Thema.wav", sound::tone(3, musicHertz, 0.2F));
-    ASSERT_TRUE(succeeded(MusicBed{"Thema.wav", 0.5F, 0.2F}.save(recordings)));
+    ASSERT_TRUE(succeeded(MusicBed{"Thema.wav", 0.5F, 0.2F}.save(OwnFolders{}, recordings)));
     ASSERT_TRUE(listen());
 
     const sound::Samples heard = exportedSound();
@@ -70,7 +70,7 @@ TEST_F(FassungExport, TheHeadImageFollowsItsSwitchAndItsLayout)
     writeTakes();
     const QString movie = media::writeFilm(recordings + "/Kamera 2025-03-14 10-00-00.mov", {.colour = headColour});
     const CameraTake sidecar{fileNameOf(movie), {{0, 0, 2}}, {{2025, 3, 14}, {10, 0, 9}}};
-    ASSERT_TRUE(succeeded(sidecar.save(movie)));
+    ASSERT_TRUE(succeeded(sidecar.save(OwnFolders{}, movie)));
     const auto showsHead = [this] {
         EXPECT_TRUE(finished());
         exportedSound();

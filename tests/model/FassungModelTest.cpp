@@ -28,7 +28,7 @@ TEST_F(Listening, SaysWhatWentWrongAndStillShowsTheRows)
 {
     writeTakes();
     folder.write("Projekt/Aufnahmen/Musik/kaputt.mp3", "kein Ton");
-    ASSERT_TRUE(succeeded(MusicBed{"kaputt.mp3"}.save(recordings)));
+    ASSERT_TRUE(succeeded(MusicBed{"kaputt.mp3"}.save(OwnFolders{}, recordings)));
     ASSERT_TRUE(listen());
     EXPECT_THAT(fassung.status().toStdString(),
                 AllOf(StartsWith("Fassung ließ sich nicht zusammenstellen: "), HasSubstr("kaputt.mp3")));
@@ -101,7 +101,7 @@ TEST_F(Listening, ANewBedKeepsTheVoiceAndThePlayingPosition)
     const QDateTime written = QFileInfo(Fassung::voiceFile(recordings)).lastModified();
 
     const MusicBed bed{"Thema.wav", 0.8F};
-    ASSERT_TRUE(succeeded(bed.save(recordings)));
+    ASSERT_TRUE(succeeded(bed.save(OwnFolders{}, recordings)));
     fassung.refresh(model);
     EXPECT_EQ(fassung.bed(), bed);
     EXPECT_THAT(fassung.musicFiles(), ElementsAre("Thema.wav"));
@@ -153,7 +153,7 @@ TEST_F(Listening, FollowsTheScriptAndNeverCorrectsTheWrongSection)
     ASSERT_TRUE(listen());
     const Fassung::Row outdated = fassung.rows()[0];
     const Script shortened = sampleScript().mid(1);
-    ASSERT_TRUE(succeeded(writeJson(model.fileURL(), listToJson(shortened))));
+    ASSERT_TRUE(succeeded(writeJson(model.ownFolders(), model.fileURL(), listToJson(shortened))));
     ASSERT_TRUE(waitUntil([this] { return fassung.rows().size() == 2; }));
 
     fassung.setText("Neu.", outdated, model);

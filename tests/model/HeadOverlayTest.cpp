@@ -52,7 +52,7 @@ protected:
         const QString movie = media::writeFilm(recordings + "/Kamera " + stamp + ".mov",
                                                {.seconds = 20, .size = {240, 320}, .colour = colour, .hertz = 0});
         const QDateTime finished = QDateTime::fromString(stamp, "yyyy-MM-dd HH-mm-ss").addSecs(20);
-        ASSERT_TRUE(succeeded(CameraTake{fileNameOf(movie), {{ahead, 0, 17}}, finished}.save(movie)));
+        ASSERT_TRUE(succeeded(CameraTake{fileNameOf(movie), {{ahead, 0, 17}}, finished}.save(OwnFolders{}, movie)));
     }
 };
 

@@ -39,7 +39,8 @@ QMap<QString, QByteArray> wholeProject()
     const QByteArray tone = contentsOf(sound::write(folder / "Ton.wav", samples, sampleRate));
     // With the record of where it was recorded, behind the sound.
     const Take take{SampleTape(samples), sampleRate, 0, {}, {{0, std::ssize(samples)}}};
-    const QByteArray recordedTone = contentsOf(TakeFile::save(take, "Take", folder.path(), folder.path()).file);
+    const QByteArray recordedTone =
+        contentsOf(TakeFile::save(OwnFolders{}, take, "Take", folder.path(), folder.path()).file);
 
     const Script script{{"Anfang", 0.5, 1.5, "Am Hafen.", {"ruhig"}}, {"", 2, 3.5, "Die Kräne heben."}};
     const TakeBook book{{{.id = QUuid("{00000000-0000-4000-8000-000000000001}"),
@@ -182,7 +183,8 @@ void useProjectsWithDamaged(const QString& file, PrompterMode mode)
             useBook(rig);
         } else {
             const Script sections = rig.model.segments();
-            std::ignore = TakeCutter::cut(project + '/' + takeFile, sections, rig.folder / "Schnitt", 1, 1);
+            std::ignore =
+                TakeCutter::cut(OwnFolders{}, project + '/' + takeFile, sections, rig.folder / "Schnitt", 1, 1);
             useSections(rig, sections);
         }
     });

@@ -12,7 +12,8 @@ protected:
     Retakes()
     {
         writeTakes();
-        EXPECT_TRUE(succeeded(Fassung::saveChoices({{"Anfang", olderTake}, {"Mitte", olderTake}}, recordings)));
+        EXPECT_TRUE(
+            succeeded(Fassung::saveChoices(OwnFolders{}, {{"Anfang", olderTake}, {"Mitte", olderTake}}, recordings)));
     }
 
     /// The explanation stays in front of what the recorder says of the take that it ended.

@@ -135,7 +135,7 @@ TEST_F(Draft, KeepsAScriptThatWasChangedElsewhereSinceItOpenedBeforeSavingOverIt
     draft.type(0, &Segment::text, QString("Aus dem Editor."));
     Script elsewhere = sampleScript();
     elsewhere[1].text = "Aus dem anderen Fenster.";
-    ASSERT_TRUE(succeeded(writeJson(model.fileURL(), listToJson(elsewhere))));
+    ASSERT_TRUE(succeeded(writeJson(OwnFolders{}, model.fileURL(), listToJson(elsewhere))));
     const QByteArray theirs = contentsOf(model.fileURL());
     draft.save();
 

@@ -1,6 +1,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+#include "music/MusicFile.h"
 #include "support/ListeningFixture.h"
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 /// A project as it comes from someone else, beside a private file of the speaker's.
 class SharedProject : public ModelFixture {
@@ -42,7 +44,7 @@ TEST_F(SharedProject, ALinkedTakeBookIsNeitherCopiedNorReplaced)
 
     speakFreeTake();
     EXPECT_THAT(model.message().toStdString(),
-                HasSubstr("„takes.json“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt"));
+                HasSubstr("„takes.json“ ist eine Verknüpfung, die aus dem Ordner „Aufnahmen“ hinausführt"));
     EXPECT_EQ(contentsOf(secret), "geheim");
     EXPECT_THAT(folder.entries("Projekt/Aufnahmen/Frei").filter(".json"), ElementsAre("takes.json"));
     // The take itself is kept, and the rest of the project goes on.
@@ -107,6 +109,56 @@ TEST_F(SharedProject, OpeningAProjectRemovesWhatAKilledWriterLeftInIt)
     EXPECT_THAT(folder.entries("Projekt"), ElementsAre("Aufnahmen", "sprechertext.json"));
     EXPECT_THAT(folder.entries("Projekt/Aufnahmen"), ElementsAre("Frei"));
     EXPECT_THAT(folder.entries("Projekt/Aufnahmen/Frei"), ElementsAre("velisto-fremd.neu"));
+}
+
+TEST_F(SharedProject, ARecordingsFolderReachedThroughALinkIsTheProjectsOwn)
+{
+    // "Aufnahmen" lies on another disk; a link inside it leads out of it, to the speaker's private folder.
+    const QString disk = folder / "Platte/Aufnahmen";
+    const QString leftover = ".velisto-" + QUuid::createUuid().toString(QUuid::Id128) + ".neu";
+    folder.write("Platte/Aufnahmen/" + leftover, "halb");
+    folder.write("Privat/" + leftover, "fremd");
+    QFile::link(folder / "Privat", disk + "/Musik");
+    folder.write("Projekt/sprechertext.json", compactJson(listToJson(sampleScript())));
+    QFile::link(disk, project + "/Aufnahmen");
+    model.openProject(project);
+    EXPECT_THAT(folder.entries("Platte/Aufnahmen"), ElementsAre("Musik"));
+    EXPECT_THAT(folder.entries("Privat"), ElementsAre(leftover, "geheim"));
+
+    model.toggleRecording();
+    advance(6);
+    model.toggleRecording();
+    model.recorder.finishWrites();
+    EXPECT_EQ(folderOf(model.recorder.lastTakeURL()), project + "/Aufnahmen");
+    EXPECT_THAT(model.recorder.notice().toStdString(), Not(HasSubstr("ließ sich nicht")));
+    model.fassung.refresh(model);
+    ASSERT_TRUE(waitUntil([this] {
+        settle();
+        return !model.fassung.working();
+    })) << model.fassung.status().toStdString();
+    EXPECT_TRUE(model.fassung.hasVoice()) << model.fassung.status().toStdString();
+    ASSERT_FALSE(model.fassung.rows().isEmpty());
+    model.fassung.choose(fileNameOf(model.recorder.lastTakeURL()), model.fassung.rows().first(), model);
+    model.fassung.saveBed([](MusicBed& bed) { bed.volume = 0.8F; }, model);
+    ASSERT_TRUE(waitUntil([this] {
+        settle();
+        return !model.fassung.working();
+    }));
+    EXPECT_EQ(model.fassung.status(), "2 Abschnitte ohne Aufnahme, dort bleibt es still.");
+
+    model.mode = PrompterMode::frei;
+    speakFreeTake();
+    model.flushBook();
+    EXPECT_EQ(model.message(), "");
+    EXPECT_THAT(folder.entries("Platte/Aufnahmen/Frei").filter(".json"), ElementsAre("takes.json"));
+    EXPECT_THAT(folder.entries("Platte/Aufnahmen").filter(QRegularExpression("^Take .*\\.wav$")).size(), 1);
+    for (const char* name : {"Fassung.wav", "fassung.json", "musik.json"})
+        EXPECT_TRUE(QFileInfo::exists(disk + '/' + name)) << name;
+
+    // What lies behind the link inside it stays as it is.
+    EXPECT_EQ(errorOf(MusicFile::addCopyOf(model.ownFolders(), disk + "/Fassung.wav", project + "/Aufnahmen/Musik")),
+              "„Musik“ ist eine Verknüpfung, die aus dem Ordner „Aufnahmen“ hinausführt, und bleibt unverändert.");
+    EXPECT_THAT(folder.entries("Privat"), ElementsAre(leftover, "geheim"));
 }
 
 using SharedListening = ListeningFixture;

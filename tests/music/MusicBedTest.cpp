@@ -59,7 +59,7 @@ TEST(MusicBed, IsStoredBesideTheRecordings)
 {
     const TestFolder folder;
     const MusicBed bed{"Thema.mp3", 0.8F, 0.15F};
-    ASSERT_TRUE(succeeded(bed.save(folder / "neu/Aufnahmen")));
+    ASSERT_TRUE(succeeded(bed.save(OwnFolders{}, folder / "neu/Aufnahmen")));
     EXPECT_EQ(MusicBed::load(folder / "neu/Aufnahmen"), bed);
     EXPECT_EQ(contentsOf(folder / "neu/Aufnahmen/musik.json").simplified(),
               R"({ "file": "Thema.mp3", "under": 0.15, "volume": 0.8 })");

@@ -48,7 +48,8 @@ TEST(CameraFootage, PicturesAndSoundStandAtTheTimesAtWhichTheyWereTaken)
 
     const QString movie = folder / "Kamera.mov";
     HostTime origin;
-    ASSERT_TRUE(succeeded(CameraFootage{shots, sound, rate}.write(movie, [&](HostTime first) { origin = first; })));
+    ASSERT_TRUE(succeeded(
+        CameraFootage{shots, sound, rate}.write(OwnFolders{}, movie, [&](HostTime first) { origin = first; })));
     EXPECT_EQ(origin, begin);
     const QImage picture = VideoReader::open(movie).value()->pictureAt(1.25, {}).value().frame.toImage();
     EXPECT_EQ(media::frameNumberOf(picture), 12);
@@ -90,11 +91,11 @@ TEST_F(DeviceCameraTest, ShowsALivePictureAndWritesAMovieWithTheMicrophone)
     ASSERT_TRUE(heard("opened"));
     EXPECT_EQ(camera.picture().size(), QSize(960, 540));
 
-    camera.startMovie(folder / "fehlt/Kamera.mov", {});
+    camera.startMovie(OwnFolders{}, folder / "fehlt/Kamera.mov", {});
     ASSERT_TRUE(waitUntil([&] { return events.size() == 2; }));
     EXPECT_THAT(events.last(), testing::AllOf(testing::Ne("started"), testing::Ne("finished")));
 
-    camera.startMovie(movie, "usb");
+    camera.startMovie(OwnFolders{}, movie, "usb");
     microphones.hear(sound::tone(1), clock.now());
     ASSERT_TRUE(heard("started"));
     camera.close();
@@ -113,7 +114,7 @@ TEST_F(DeviceCameraTest, ACameraThatGoesAwayLeavesAPlayableMovie)
     const ScopedVariable source("VELISTO_CAMERA", "testsrc2=d=2,realtime");
     microphones.granted = Microphones::Access::denied;
     camera.open({});
-    camera.startMovie(movie, {});
+    camera.startMovie(OwnFolders{}, movie, {});
     ASSERT_TRUE(heard("finished"));
     EXPECT_EQ(failure, Camera::Failure::lost);
     EXPECT_FALSE(media::pictureOf(movie, 0).isNull());

@@ -115,7 +115,7 @@ TEST(Http, DownloadsOnlyASuccessfulAndWholeBodyIntoTheFile)
     server.on("/cut", Reply::cutOff(bytes));
     server.on("/stall", Reply::stall(bytes));
     const TestFolder folder;
-    PendingFile file = PendingFile::create(folder / "file").value();
+    PendingFile file = PendingFile::create(OwnFolders{}, folder / "file").value();
 
     EXPECT_EQ(Http::download({.url = server.url("/missing")}, file, {}).value().body, "not found");
     std::pair<qint64, qint64> progress;

@@ -29,7 +29,7 @@ TEST(AudioFiles, WritesWhatOtherProgramsReadAsMono24Bit)
     for (const size_t count : {0, 1, 65537}) {
         sound::Samples samples = sound::tone(2);
         samples.resize(count);
-        ASSERT_TRUE(succeeded(AudioFiles::writeWAV(samples, 44100, folder / "a.wav")));
+        ASSERT_TRUE(succeeded(AudioFiles::writeWAV(OwnFolders{}, samples, 44100, folder / "a.wav")));
         const QByteArray format =
             runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels", "-of",
                                 "csv=p=0", folder / "a.wav"});
@@ -50,11 +50,12 @@ TEST(AudioFiles, ClipsInsteadOfWrappingAround)
 TEST(WavWriter, LeavesNothingBehindUnlessCommitted)
 {
     const TestFolder folder;
-    EXPECT_EQ(errorOf(WavWriter::create(folder / "a.wav", {48000}, 48000LL * 3600 * 9)),
+    EXPECT_EQ(errorOf(WavWriter::create(OwnFolders{}, folder / "a.wav", {48000}, 48000LL * 3600 * 9)),
               "Der Ton ist zu lang für eine WAV-Datei.");
-    EXPECT_EQ(errorOf(WavWriter::create(folder / "fehlt/a.wav", {48000})), systemError(ENOENT).description);
+    EXPECT_EQ(errorOf(WavWriter::create(OwnFolders{}, folder / "fehlt/a.wav", {48000})),
+              systemError(ENOENT).description);
     {
-        Result<WavWriter> writer = WavWriter::create(folder / "a.wav", {48000});
+        Result<WavWriter> writer = WavWriter::create(OwnFolders{}, folder / "a.wav", {48000});
         ASSERT_TRUE(succeeded(writer->append(sound::tone(1))));
         EXPECT_FALSE(QFile::exists(folder / "a.wav"));
     }
@@ -64,7 +65,8 @@ TEST(WavWriter, LeavesNothingBehindUnlessCommitted)
 TEST(SoundFileReader, ReadsAnySpanOfTheFirstChannel)
 {
     const TestFolder folder;
-    Result<WavWriter> writer = WavWriter::create(folder / "a.wav", {8000, 2, SoundFileFormat::Encoding::pcm16});
+    Result<WavWriter> writer =
+        WavWriter::create(OwnFolders{}, folder / "a.wav", {8000, 2, SoundFileFormat::Encoding::pcm16});
     ASSERT_TRUE(succeeded(writer->append(sound::Samples{0.125, -1, 0.25, -1, 0.5, -1})));
     ASSERT_TRUE(succeeded(writer->commit()));
 

@@ -21,7 +21,7 @@ struct CameraRecorderTest : testing::Test {
 
     void startTake()
     {
-        recorder.startRecording(takes);
+        recorder.startRecording(OwnFolders{}, takes);
         emit camera.opened();
         emit camera.movieStarted(clock.now());
     }
@@ -46,7 +46,7 @@ struct CameraRecorderTest : testing::Test {
 
 TEST_F(CameraRecorderTest, ATakeLeavesAMovieWithItsRunsAndTheCameraOpen)
 {
-    recorder.startRecording(takes);
+    recorder.startRecording(OwnFolders{}, takes);
     emit camera.opened();
     EXPECT_TRUE(recorder.starting());
     EXPECT_EQ(camera.microphone, "headset");
@@ -86,7 +86,7 @@ TEST_F(CameraRecorderTest, EveryFailureOnTheWayToAMovieLetsTheTakeGoOn)
     for (const Case& failure : cases) {
         releases = 0;
         notice.clear();
-        recorder.startRecording(takes);
+        recorder.startRecording(OwnFolders{}, takes);
         failure.happen();
         EXPECT_EQ(notice.left(failure.notice.size()), failure.notice);
         EXPECT_EQ(releases, 1) << failure.notice;
@@ -97,7 +97,7 @@ TEST_F(CameraRecorderTest, EveryFailureOnTheWayToAMovieLetsTheTakeGoOn)
     EXPECT_EQ(notice, "");
     EXPECT_EQ(folder.entries("Aufnahmen"), QStringList());
 
-    recorder.startRecording(folder.write("Datei", "") + "/Aufnahmen");
+    recorder.startRecording(OwnFolders{}, folder.write("Datei", "") + "/Aufnahmen");
     emit camera.opened();
     EXPECT_EQ(notice, "Ordner für die Kamera ließ sich nicht anlegen.");
     EXPECT_EQ(releases, 2);
@@ -105,11 +105,11 @@ TEST_F(CameraRecorderTest, EveryFailureOnTheWayToAMovieLetsTheTakeGoOn)
 
 TEST_F(CameraRecorderTest, ATakeThatStartsWhileTheLastMovieIsFinishingGetsItsOwn)
 {
-    recorder.startRecording(takes);
+    recorder.startRecording(OwnFolders{}, takes);
     emit camera.opened();
     const QString first = camera.movie;
     recorder.stopRecording();
-    recorder.startRecording(takes);
+    recorder.startRecording(OwnFolders{}, takes);
     emit camera.movieStarted(clock.now());
     EXPECT_EQ(camera.movie, first);
     EXPECT_EQ(releases, 0);

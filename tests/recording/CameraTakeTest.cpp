@@ -43,8 +43,9 @@ TEST(CameraTake, TheLatestMovieIsTheNewestWithASoundSidecar)
 
     const QDateTime noon({2025, 3, 14}, {12, 0}, Qt::UTC);
     const CameraTake take{"Kamera 2.mov", {{0.5, 1, 2}}, noon};
-    ASSERT_TRUE(succeeded(take.save(folder.write("Kamera 2.mov", ""))));
-    ASSERT_TRUE(succeeded(CameraTake{"Kamera 1.mov", {}, noon.addSecs(-1)}.save(folder.write("Kamera 1.mov", ""))));
+    ASSERT_TRUE(succeeded(take.save(OwnFolders{}, folder.write("Kamera 2.mov", ""))));
+    ASSERT_TRUE(succeeded(
+        CameraTake{"Kamera 1.mov", {}, noon.addSecs(-1)}.save(OwnFolders{}, folder.write("Kamera 1.mov", ""))));
     EXPECT_TRUE(contentsOf(folder / "Kamera 2.json").contains(R"("created": "2025-03-14T12:00:00Z")"));
 
     folder.write("tiefer/Kamera 1.mov", "");

@@ -17,7 +17,7 @@ protected:
     static Segment section(const QString& name, double start, double end) { return {name, start, end, "Text", {}}; }
     Result<TakeCutter::Cut> cut(const Script& script)
     {
-        return TakeCutter::cut(take, script, folder / "Teile", 0.3, 0.3);
+        return TakeCutter::cut(OwnFolders{}, take, script, folder / "Teile", 0.3, 0.3);
     }
 
     TestFolder folder;
@@ -47,7 +47,7 @@ TEST_F(TakeCutterTest, ATakeWithARecordHasSoundWhereItWasRecordedAndHeardSomethi
     sound::Samples samples = sound::joined({sound::silence(10), sound::tone(2)});
     samples[120000] = 0.5F;
     const Take gated{SampleTape(samples), sound::defaultRate, 0, {}, {{0, 5 * 48000}, {10 * 48000, 12 * 48000}}};
-    take = TakeFile::save(gated, "Take", folder.path(), folder.path()).file;
+    take = TakeFile::save(OwnFolders{}, gated, "Take", folder.path(), folder.path()).file;
     const auto result = cut({section("Still", 3.5, 4.5), section("Klick", 2, 2.3), section("Übersprungen", 6, 9),
                              section("Gesprochen", 10.5, 11)});
     ASSERT_TRUE(succeeded(result));

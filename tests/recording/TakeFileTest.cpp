@@ -24,7 +24,8 @@ sound::Samples gatedVoice(qint64 frames)
 QString saved(const TestFolder& folder, const sound::Samples& samples, const QList<SampleSpan>& recorded)
 {
     const Take take{SampleTape(samples), rate, 0, {}, recorded};
-    const TakeFile::Outcome outcome = TakeFile::save(take, "Take 2026-03-14 09-05-07", folder.path(), folder.path());
+    const TakeFile::Outcome outcome =
+        TakeFile::save(OwnFolders{}, take, "Take 2026-03-14 09-05-07", folder.path(), folder.path());
     EXPECT_EQ(outcome.failure, "");
     return outcome.file;
 }
@@ -47,7 +48,7 @@ TEST(TakeFile, KeepsWhatWasRecordedAfterTheSoundWhereOtherProgramsPassOverIt)
         EXPECT_EQ(runTool("ffmpeg", {"-v", "error", "-i", take, "-f", "s24le", "-"}).size(), frames * 3);
 
         // Header and sound are those of a plain file; only the size of the whole has grown.
-        ASSERT_TRUE(succeeded(AudioFiles::writeWAV(samples, rate, folder / "plain.wav")));
+        ASSERT_TRUE(succeeded(AudioFiles::writeWAV(OwnFolders{}, samples, rate, folder / "plain.wav")));
         const QByteArray plain = contentsOf(folder / "plain.wav");
         EXPECT_EQ(contentsOf(take).sliced(8, plain.size() - 8), plain.sliced(8));
     }
@@ -57,7 +58,7 @@ TEST(TakeFile, ATakeWithoutAnUnderstoodRecordHasNone)
 {
     const TestFolder folder;
     const sound::Samples samples = gatedVoice(4800);
-    ASSERT_TRUE(succeeded(AudioFiles::writeWAV(samples, rate, folder / "Take alt.wav")));
+    ASSERT_TRUE(succeeded(AudioFiles::writeWAV(OwnFolders{}, samples, rate, folder / "Take alt.wav")));
     EXPECT_EQ(TakeFile::recordedSpans(folder / "Take alt.wav", 4800), std::nullopt);
     EXPECT_EQ(TakeFile::recordedSpans(folder / "fehlt.wav", 4800), std::nullopt);
 

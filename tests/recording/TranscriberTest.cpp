@@ -85,7 +85,7 @@ TEST_F(RealTranscriber, SaysWhatIsWrongWithTheModelOrTheFile)
     EXPECT_EQ(errorOf(transcribed(transcriber, folder.write("text.wav", "kein Ton"))),
               "Spracherkennung fehlgeschlagen: Die Datei ist keine lesbare Tondatei.");
 
-    ASSERT_TRUE(succeeded(writeFile(model.path, "kein Modell")));
+    ASSERT_TRUE(succeeded(writeFile(OwnFolders{}, model.path, "kein Modell")));
     EXPECT_TRUE(errorOf(transcribed(transcriber, spoken::sentenceFile())).contains("ist unlesbar"));
 
     QFile::setPermissions(model.path, {});

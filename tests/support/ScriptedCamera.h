@@ -14,7 +14,7 @@ public:
     void close() override { openDevice.reset(); }
     QImage picture() const override { return livePicture; }
 
-    void startMovie(const QString& path, const QString& microphoneID) override
+    void startMovie(const OwnFolders&, const QString& path, const QString& microphoneID) override
     {
         movie = path;
         microphone = microphoneID;
@@ -34,7 +34,7 @@ public:
     {
         const QString path = std::exchange(movie, {});
         if (!error) {
-            EXPECT_TRUE(succeeded(writeFile(path, "")));
+            EXPECT_TRUE(succeeded(writeFile(OwnFolders{}, path, "")));
         }
         emit movieFinished(error);
     }

@@ -105,8 +105,9 @@ std::vector<double> onsets(std::span<const float> samples, double rate, float th
 
 QString write(const QString& path, std::span<const float> samples, double rate)
 {
-    const Result<void> written =
-        makeFolder(folderOf(path)).and_then([&] { return AudioFiles::writeWAV(samples, rate, path); });
+    const Result<void> written = makeFolder(OwnFolders{}, folderOf(path)).and_then([&] {
+        return AudioFiles::writeWAV(OwnFolders{}, samples, rate, path);
+    });
     if (!written)
         giveUp(path, written.error());
     return path;

@@ -31,7 +31,7 @@ QString modelFile()
 InstalledModel::InstalledModel()
     : path(Inference::userModelPath("speech-de.bin"))
 {
-    if (!makeFolder(folderOf(path)) || !writeFile(path, contentsOf(modelFile())))
+    if (!makeFolder(OwnFolders{}, folderOf(path)) || !writeFile(OwnFolders{}, path, contentsOf(modelFile())))
         throw std::runtime_error("cannot install the speech model");
 }
 

@@ -74,7 +74,7 @@ TestFolder::~TestFolder()
 QString TestFolder::write(const QString& name, const QByteArray& bytes) const
 {
     const QString file = *this / name;
-    if (!makeFolder(folderOf(file)) || !writeFile(file, bytes))
+    if (!makeFolder(OwnFolders{}, folderOf(file)) || !writeFile(OwnFolders{}, file, bytes))
         throw std::runtime_error("cannot write " + file.toStdString());
     return file;
 }

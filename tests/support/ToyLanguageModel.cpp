@@ -241,7 +241,7 @@ ToyLanguageModel::ToyLanguageModel(const Traits& traits)
     const QList<QByteArray> answer = piecesOf(traits.answer, traits.charactersPerToken);
     addSuccessors(file, traits.shape.width, addVocabulary(file, answer, traits.wordsOf), answer.size(),
                   traits.repeatsForever);
-    if (!makeFolder(folderOf(path())) || !file.write(path()))
+    if (!makeFolder(OwnFolders{}, folderOf(path())) || !file.write(path()))
         throw std::runtime_error("cannot write the toy model");
 }
 

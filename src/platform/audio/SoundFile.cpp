@@ -240,7 +240,8 @@ qint64 WavWriter::mostFrames(const SoundFileFormat& format)
     return mostDataBytes / (layoutOf(format.encoding).bits / 8) / std::max(format.channels, 1);
 }
 
-Result<WavWriter> WavWriter::create(const QString& target, const SoundFileFormat& format, qint64 expectedFrames)
+Result<WavWriter> WavWriter::create(const OwnFolders& own, const QString& target, const SoundFileFormat& format,
+                                    qint64 expectedFrames)
 {
     if (expectedFrames > mostFrames(format))
         return fail(tooLong());
@@ -251,7 +252,7 @@ Result<WavWriter> WavWriter::create(const QString& target, const SoundFileFormat
     if (info.samplerate < 1 || sf_format_check(&info) == SF_FALSE)
         return fail("Dieses Tonformat lässt sich nicht als WAV-Datei speichern.");
 
-    Result<PendingFile> pending = PendingFile::create(target);
+    Result<PendingFile> pending = PendingFile::create(own, target);
     if (!pending)
         return fail(pending.error());
     SoundFileHandle file = openFile(pending->path(), SFM_WRITE, info);

@@ -63,7 +63,8 @@ private:
 class WavWriter {
 public:
     /// Refuses, before anything is written, a number of frames that no WAV file can hold.
-    static Result<WavWriter> create(const QString& target, const SoundFileFormat& format, qint64 expectedFrames = 0);
+    static Result<WavWriter> create(const OwnFolders& own, const QString& target, const SoundFileFormat& format,
+                                    qint64 expectedFrames = 0);
 
     /// About eight hours for a take at 48 kHz.
     static qint64 mostFrames(const SoundFileFormat& format);

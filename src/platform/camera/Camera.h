@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "base/Result.h"
 #include "platform/HostClock.h"
 
@@ -43,7 +44,7 @@ public:
     virtual QImage picture() const = 0;
 
     /// Writes the open camera's pictures, with that microphone's sound if it gives any. One movie at a time.
-    virtual void startMovie(const QString& path, const QString& microphoneID) = 0;
+    virtual void startMovie(const OwnFolders& own, const QString& path, const QString& microphoneID) = 0;
     virtual void stopMovie() = 0;
 
     /// Returns when a movie that was stopped has been reported as finished.

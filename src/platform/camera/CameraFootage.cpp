@@ -101,12 +101,13 @@ std::optional<Shot> ShotQueue::pop()
     return shot;
 }
 
-Result<void> CameraFootage::write(const QString& path, const std::function<void(HostTime)>& onStart) const
+Result<void> CameraFootage::write(const OwnFolders& own, const QString& path,
+                                  const std::function<void(HostTime)>& onStart) const
 {
     const std::optional<Shot> first = shots.pop();
     if (!first)
         return fail(Error::cancelled());
-    return PendingFile::create(path).and_then([&](PendingFile file) {
+    return PendingFile::create(own, path).and_then([&](PendingFile file) {
         return writeMovie(*this, *first, file.path(), onStart).and_then([&] { return file.commit(); });
     });
 }

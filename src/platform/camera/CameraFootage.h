@@ -38,7 +38,7 @@ struct CameraFootage {
 
     /// Writes it as H.264 in QuickTime until the shots end, each picture and sound at the time at which it was taken.
     /// `onStart` hears the moment of the first picture, which is the movie's time 0. Without one it is cancelled.
-    Result<void> write(const QString& path, const std::function<void(HostTime)>& onStart) const;
+    Result<void> write(const OwnFolders& own, const QString& path, const std::function<void(HostTime)>& onStart) const;
 };
 
 } // namespace velisto

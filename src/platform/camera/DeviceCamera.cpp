@@ -54,7 +54,7 @@ QImage DeviceCamera::picture() const
     return m_isOpen ? m_picture : QImage();
 }
 
-void DeviceCamera::startMovie(const QString& path, const QString& microphoneID)
+void DeviceCamera::startMovie(const OwnFolders& own, const QString& path, const QString& microphoneID)
 {
     m_sound.drain();
     // The take reports a microphone that fails; the movie is merely silent.
@@ -66,7 +66,7 @@ void DeviceCamera::startMovie(const QString& path, const QString& microphoneID)
 
     const CameraFootage footage{m_shots, m_sound, m_microphone ? m_microphone->sampleRate() : 0};
     const auto onStart = m_writing.relay([this](HostTime origin) { emit movieStarted(origin); });
-    m_writing.start([footage, path, onStart](const std::stop_token&) { return footage.write(path, onStart); },
+    m_writing.start([footage, own, path, onStart](const std::stop_token&) { return footage.write(own, path, onStart); },
                     [this](const Result<void>& outcome) {
                         stopMovie();
                         emit movieFinished(outcome ? std::nullopt : std::optional(outcome.error()));

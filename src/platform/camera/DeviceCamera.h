@@ -23,7 +23,7 @@ public:
     void open(const QString& deviceID) override;
     void close() override;
     QImage picture() const override;
-    void startMovie(const QString& path, const QString& microphoneID) override;
+    void startMovie(const OwnFolders& own, const QString& path, const QString& microphoneID) override;
     void stopMovie() override;
     void awaitMovie() override { m_writing.finish(); }
 

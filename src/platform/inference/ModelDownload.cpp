@@ -32,7 +32,8 @@ Result<void> verify(const QString& path, const PinnedModel& model, const std::st
 Result<void> downloadModel(const PinnedModel& model, const QString& target, const std::function<void(double)>& progress,
                            const std::stop_token& stop)
 {
-    Result<PendingFile> file = makeFolder(folderOf(target)).and_then([&] { return PendingFile::create(target); });
+    Result<PendingFile> file =
+        makeFolder(OwnFolders{}, folderOf(target)).and_then([&] { return PendingFile::create(OwnFolders{}, target); });
     if (!file)
         return fail(file.error());
 

@@ -164,7 +164,7 @@ Result<void> renderMovie(const Composition& composition, const MovieOrder& order
 {
     if (playbackFormat.framesFor(composition.info().duration) <= 0)
         return fail("Der Film hat keine Länge.");
-    auto file = PendingFile::create(order.target);
+    auto file = PendingFile::create(order.own, order.target);
     if (!file)
         return fail(file.error());
     const auto written = writeMovie(composition, file->path(), order, stop).and_then([&] { return file->commit(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "platform/media/Composition.h"
 #include "platform/media/MovieWriter.h"
 
@@ -11,6 +12,7 @@ namespace velisto {
 
 struct MovieOrder {
     QString target;
+    OwnFolders own; ///< Of the project, for a target that lies in it.
     MovieWriter::Container container = MovieWriter::Container::mp4;
     MovieWriter::Codec codec = MovieWriter::Codec::h264;
     /// Hears the share that is done, rising to 1, on the calling thread. May be empty.
