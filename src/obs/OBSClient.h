@@ -91,6 +91,8 @@ private:
     void resolve(const QString& requestId, const Result<QJsonObject>& outcome);
     void send(int op, const QJsonObject& data);
     void failWith(const QString& text);
+    /// Ends a connection whose peer no longer takes what is sent.
+    void limitBacklog();
 
     void poll();
     void applyStatus(const QJsonObject& status);
