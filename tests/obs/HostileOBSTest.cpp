@@ -3,24 +3,7 @@
 #include "support/HostileOBS.h"
 #include "support/Support.h"
 
-#include <QFile>
-
 namespace velisto {
-
-namespace {
-
-/// The most memory that this process has held so far, in MB.
-qint64 peakMegabytes()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    return 0;
-}
-
-} // namespace
 
 class HostileOBSTest : public testing::Test {
 public:

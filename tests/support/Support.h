@@ -68,6 +68,9 @@ QByteArray runTool(const QString& program, const QStringList& arguments);
 /// The bytes of a file; none if it cannot be read.
 QByteArray contentsOf(const QString& path);
 
+/// The most memory that this process has held so far, in MB.
+qint64 peakMegabytes();
+
 /// A temporary folder that goes with its owner.
 class TestFolder {
 public:

@@ -57,6 +57,9 @@ std::optional<Error> transportError(const QNetworkReply& reply)
 QNetworkRequest networkRequest(const Request& request)
 {
     QNetworkRequest result(request.url);
+    // Qt would unpack a compressed answer whole before a byte of it arrives here, and a few kB can unpack to
+    // gigabytes: so that `maxBytes` bounds what the answer costs, it comes as it is.
+    result.setRawHeader("Accept-Encoding", "identity");
     if (request.json)
         result.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     for (const auto& [field, value] : request.headers)
