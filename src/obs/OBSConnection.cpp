@@ -83,6 +83,7 @@ OBSClient::OBSClient(SettingsStore& store, const HostClock& clock, std::chrono::
 {
     m_pollTimer.setInterval(pollInterval);
     m_pollTimer.callOnTimeout(this, &OBSClient::poll);
+    m_pollTimer.callOnTimeout(this, &OBSClient::limitBacklog);
 }
 
 OBSClient::~OBSClient()
@@ -101,6 +102,7 @@ void OBSClient::connect(const QString& host, int port, const QString& password)
     }
     m_password = password;
     state = {State::connecting};
+    m_sinceTaken.start();
 
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket->setMaxAllowedIncomingFrameSize(largestMessage);
@@ -121,6 +123,7 @@ void OBSClient::connect(const QString& host, int port, const QString& password)
             failWith("Keine Verbindung zu OBS. Ist der WebSocket-Server eingeschaltet, und stimmen Adresse und Port?");
     };
     QObject::connect(m_socket, &QWebSocket::disconnected, this, lost);
+    QObject::connect(m_socket, &QWebSocket::bytesWritten, this, [this] { m_sinceTaken.start(); });
     QObject::connect(m_socket, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState now) {
         // The connection beneath exists from here on. Whatever was received, pongs included, has been answered
         // when its turn of reading ends.
@@ -154,7 +157,13 @@ void OBSClient::disconnect()
 
 void OBSClient::limitBacklog()
 {
-    if (m_socket && m_socket->bytesToWrite() > largestBacklog)
+    if (!m_socket)
+        return;
+    const qint64 waiting = m_socket->bytesToWrite();
+    if (waiting == 0)
+        m_sinceTaken.start();
+    // Too much, or for too long: a peer that takes nothing also stops Qt from reading what it sends.
+    if (waiting > largestBacklog || (waiting > 0 && std::chrono::milliseconds(m_sinceTaken.elapsed()) > m_patience))
         failWith("OBS nimmt nichts mehr an, was Velisto schickt. Die Verbindung zu OBS wurde getrennt.");
 }
 
