@@ -54,7 +54,11 @@ QStringList namesIn(const QJsonObject& answer)
 Result<QStringList> installedModels(const QUrl& base, const std::stop_token& stop)
 {
     const Http::Request tags{.url = Http::appending(base, "api/tags"), .timeout = tagsTimeout};
-    return Http::send(tags, stop).and_then([&](const Http::Response& response) -> Result<QStringList> {
+    const Result<Http::Response> answer = Http::send(tags, stop);
+    // Ollama's list is a few kB: an answer without end comes from some other server.
+    if (!answer && answer.error() == Http::tooLarge())
+        return fail(OllamaClient::notOllama(base));
+    return answer.and_then([&](const Http::Response& response) -> Result<QStringList> {
         // A web page, or any other server, may answer with success too, but never with Ollama's object.
         if (response.isSuccess() && !parseJson(response.body).isObject())
             return fail(OllamaClient::notOllama(base));

@@ -101,7 +101,8 @@ TEST(OllamaClient, TheListOfModelsIsBoundedWhateverTheServerSends)
     const QByteArray entry = R"({"name":"endlos"},)";
     for (const bool compressed : {false, true}) {
         server.on("/api/tags", Reply::endless(start, entry, compressed));
-        EXPECT_FALSE(OllamaClient::models(server.url(), {})) << compressed;
+        EXPECT_EQ(errorOf(OllamaClient::models(server.url(), {})), OllamaClient::notOllama(server.url()).description)
+            << compressed;
         EXPECT_LT(peakMegabytes() - before, 100) << compressed;
     }
 
