@@ -103,7 +103,9 @@ TEST(OllamaClient, TheListOfModelsIsBoundedWhateverTheServerSends)
         server.on("/api/tags", Reply::endless(start, entry, compressed));
         EXPECT_EQ(errorOf(OllamaClient::models(server.url(), {})), OllamaClient::notOllama(server.url()).description)
             << compressed;
-        EXPECT_LT(peakMegabytes() - before, 100) << compressed;
+        if (peaksTellWhatIsHeld) {
+            EXPECT_LT(peakMegabytes() - before, 100) << compressed;
+        }
     }
 
     // Many models, and one with a name that no model has, which sorting would put first.
