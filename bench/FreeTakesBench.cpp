@@ -6,6 +6,8 @@
 #include "prompter/takes/TakeList.h"
 #include "prompter/takes/TakesSidebar.h"
 #include "support/ModelFixture.h"
+#include "support/RunningProgram.h"
+#include "support/Services.h"
 #include "support/Views.h"
 #include "widgets/TextFields.h"
 
@@ -85,15 +87,16 @@ const Benchmark recognition("free-recognition", [] {
     reportAtMost("latest tick meanwhile", latest, 50, "ms");
 });
 
-TakeBook thousandTakes()
+/// With `repeats`, each take's text is said that many times over.
+TakeBook takesOf(int count, int repeats = 1)
 {
     const QList<TimedWord> sentence = spoken::sentenceWords();
     TakeBook book;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QList<TimedWord> words = sentence.first(3 + i % 16);
         book.takes.append({.start = 5.0 * i,
                            .ende = 5.0 * i + 4,
-                           .text = QString::number(i) + ' ' + TakeBook::join(words),
+                           .text = QString::number(i) + ' ' + (TakeBook::join(words) + ' ').repeated(repeats),
                            .woerter = words,
                            .status = allCases<FreeTake::Status>().value(i % 10, FreeTake::Status::fertig)});
     }
@@ -103,7 +106,7 @@ TakeBook thousandTakes()
 const Benchmark takeList("free-list", [] {
     ModelRig rig;
     rig.openProjectWith({});
-    rig.model.book = thousandTakes();
+    rig.model.book = takesOf(1000);
     TakesSidebar sidebar(rig.model);
     report("opening a list of 1,000 takes", millisecondsFor([&] { showView(sidebar, {300, 1000}); }), "ms");
 
@@ -142,6 +145,34 @@ const Benchmark takeList("free-list", [] {
         rig.model.flushBook();
     };
     report("a keystroke until the book is in its file", medianMilliseconds(20, typeAndWrite), "ms");
+});
+
+/// From the start of the program until its window shows, in the free mode of a project with these takes.
+double startUpSeconds(int takes, int repeats = 1)
+{
+    ModelRig rig;
+    const QString project =
+        rig.openProjectWith({{"Anfang", 1, 5, "Guten Tag.", {}}}, "Projekt " + QString::number(takes));
+    rig.model.withoutVideo = true;
+    rig.model.mode = PrompterMode::frei;
+    rig.model.saveProjectFile();
+    rig.model.book = takesOf(takes, repeats);
+    rig.model.saveBook();
+    rig.model.flushBook();
+    std::vector<double> starts(3);
+    std::ranges::generate(starts, [&] { return RunningProgram({.project = project}).startUpTime().count(); });
+    return median(starts);
+}
+
+const Benchmark startUp("free-start", [] {
+    const PrivateSoundServer sound;
+    const double none = startUpSeconds(0);
+    const double many = startUpSeconds(3000);
+    report("first window without takes", none, "s");
+    reportAtMost("first window with 3,000 free takes", many, 1, "s");
+    report("the same, against none", many / none, "x");
+    constexpr int repeats = 30;
+    reportAtMost("first window with 3,000 free takes of about 1,500 characters", startUpSeconds(3000, repeats), 1, "s");
 });
 
 } // namespace

@@ -43,11 +43,34 @@ QStringList namesIn(const QJsonObject& answer)
 {
     QStringList names;
     for (const QJsonValue model : answer["models"].toArray()) {
-        if (model["name"].isString())
+        if (model["name"].isString() && model["name"].toString().size() <= OllamaClient::longestName)
             names.append(model["name"].toString());
     }
     names.sort();
     return names;
+}
+
+/// Every name that the server lists, sorted.
+Result<QStringList> installedModels(const QUrl& base, const std::stop_token& stop)
+{
+    const Http::Request tags{.url = Http::appending(base, "api/tags"), .timeout = tagsTimeout};
+    const Result<Http::Response> answer = Http::send(tags, stop);
+    // Ollama's list is a few kB: an answer without end comes from some other server.
+    if (!answer && answer.error() == Http::tooLarge())
+        return fail(OllamaClient::notOllama(base));
+    return answer.and_then([&](const Http::Response& response) -> Result<QStringList> {
+        // A web page, or any other server, may answer with success too, but never with Ollama's object.
+        if (response.isSuccess() && !parseJson(response.body).isObject())
+            return fail(OllamaClient::notOllama(base));
+        return JsonService::answerObjectOf(response).map(namesIn);
+    });
+}
+
+/// The names as the list shows them, and "…" for those that it leaves out.
+QString listing(const QStringList& names)
+{
+    const QStringList shown = names.first(std::min(names.size(), OllamaClient::mostModels));
+    return shown.join(", ") + (names.size() > shown.size() ? ", …" : "");
 }
 
 } // namespace
@@ -59,14 +82,16 @@ OllamaClient::OllamaClient(QUrl base, QString model)
 
 Result<QStringList> OllamaClient::models(const QUrl& base, const std::stop_token& stop)
 {
-    const Http::Request tags{.url = Http::appending(base, "api/tags"), .timeout = tagsTimeout};
-    return Http::send(tags, stop).and_then([&](const Http::Response& response) -> Result<QStringList> {
-        // A web page, or any other server, may answer with success too, but never with Ollama's object.
-        if (response.isSuccess() && !parseJson(response.body).isObject())
-            return fail(AIError::unavailable("Unter " + base.toDisplayString() + " antwortet nicht Ollama, sondern "
-                                             + "ein anderer Server. Stimmt die Adresse?"));
-        return JsonService::answerObjectOf(response).map(namesIn);
+    return installedModels(base, stop).map([](QStringList names) {
+        names.resize(std::min(names.size(), mostModels));
+        return names;
     });
+}
+
+Error OllamaClient::notOllama(const QUrl& base)
+{
+    return AIError::unavailable("Unter " + base.toDisplayString() + " antwortet nicht Ollama, sondern ein anderer "
+                                + "Server. Stimmt die Adresse?");
 }
 
 QStringList OllamaClient::capabilities(const std::stop_token& stop) const
@@ -104,12 +129,12 @@ Result<QString> OllamaClient::complete(const AIRequest& request, const std::stop
 
 Result<QString> OllamaClient::check(const std::stop_token& stop) const
 {
-    const Result<QStringList> installed = models(m_base, stop);
+    const Result<QStringList> installed = installedModels(m_base, stop);
     if (!installed)
         return fail(installed.error());
     if (!installed->contains(m_model)) {
         return fail(AIError::unavailable("Ollama läuft, aber das Modell „" + m_model
-                                         + "“ ist nicht installiert. Vorhanden: " + installed->join(", ")));
+                                         + "“ ist nicht installiert. Vorhanden: " + listing(*installed)));
     }
     return "Ollama erreichbar, „" + m_model + "“ ist da"
            + (supportsImages(stop) ? " und kann Bilder ansehen." : " (nur Text).");

@@ -11,10 +11,18 @@ class OllamaClient : public AIClient {
 public:
     static constexpr const char* localAddress = "http://localhost:11434";
 
+    /// No more names than this are listed, so that a list can be shown and chosen from.
+    static constexpr qsizetype mostModels = 1000;
+    /// A longer name is no model's; it is left out of the list.
+    static constexpr qsizetype longestName = 256;
+
     OllamaClient(QUrl base, QString model);
 
-    /// The names of the installed models, sorted.
+    /// The names of the installed models, sorted: the first `mostModels` of them.
     static Result<QStringList> models(const QUrl& base, const std::stop_token& stop);
+
+    /// What answers at `base` is some other server.
+    static Error notOllama(const QUrl& base);
 
     AIProvider provider() const override { return AIProvider::ollama; }
     QString model() const override { return m_model; }

@@ -48,8 +48,10 @@ std::optional<QList<Record>> listFromJson(const QJsonValue& value)
 {
     if (!value.isArray())
         return std::nullopt;
+    const QJsonArray elements = value.toArray();
     QList<Record> records;
-    for (const QJsonValue element : value.toArray()) {
+    records.reserve(elements.size());
+    for (const QJsonValue element : elements) {
         std::optional<Record> record = Record::fromJson(element);
         if (!record)
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/Rtf.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -31,12 +32,31 @@ std::optional<QString> decoded(const QByteArray& bytes)
     return QString(QStringDecoder("windows-1252")(bytes));
 }
 
+/// The file that holds the text.
+QString documentIn(const QString& path)
+{
+    const bool isBundle = extensionOf(path) == "rtfd" && QFileInfo(path).isDir();
+    return isBundle ? path + "/TXT.rtf" : path;
+}
+
 } // namespace
+
+Result<void> checkTextFileSize(const QString& path)
+{
+    const qint64 size = QFileInfo(documentIn(path)).size();
+    if (size <= largestTextFile)
+        return {};
+    const QLocale german(QLocale::German);
+    constexpr double megabyte = 1 << 20;
+    return fail("Die Datei ist zu groß für einen Sprechertext: " + german.toString(size / megabyte, 'f', 1)
+                + " MB, möglich ist höchstens " + german.toString(largestTextFile / megabyte, 'f', 0) + " MB.");
+}
 
 std::optional<QString> readText(const QString& path)
 {
-    const bool isBundle = extensionOf(path) == "rtfd" && QFileInfo(path).isDir();
-    const Result<QByteArray> bytes = readFile(isBundle ? path + "/TXT.rtf" : path);
+    if (!checkTextFileSize(path))
+        return std::nullopt;
+    const Result<QByteArray> bytes = readFile(documentIn(path));
     if (!bytes)
         return std::nullopt;
     if (extensionOf(path) == "rtf" || extensionOf(path) == "rtfd")

@@ -13,9 +13,14 @@ QUrl addressOf(const QString& typed)
 
 constexpr auto unreachable = "Ollama nicht erreichbar unter ";
 
+QString checkLine(const Error& failure)
+{
+    return "✗ " + failure.description;
+}
+
 QString checkLine(const Result<QString>& outcome)
 {
-    return outcome ? "✓ " + *outcome : "✗ " + outcome.error().description;
+    return outcome ? "✓ " + *outcome : checkLine(outcome.error());
 }
 
 } // namespace
@@ -40,14 +45,15 @@ void PrompterModel::refreshOllamaModels()
     const QUrl base = addressOf(ollamaURL());
     if (!base.isValid())
         return;
-    const auto adopt = [this, typed = ollamaURL()](const Result<QStringList>& names) {
+    // The list only offers names: the chosen model stays the user's choice, whatever the server lists.
+    const auto adopt = [this, base, typed = ollamaURL()](const Result<QStringList>& names) {
         ollamaModels = names.value_or(QStringList());
-        if (!names)
+        if (!names && names.error() == OllamaClient::notOllama(base))
+            aiCheck = checkLine(names.error());
+        else if (!names)
             aiCheck = unreachable + typed + ".";
-        else if (aiCheck().startsWith(unreachable))
+        else if (aiCheck().startsWith(unreachable) || aiCheck() == checkLine(OllamaClient::notOllama(base)))
             aiCheck = QString(); // The server answers now.
-        if (names && !names->isEmpty() && !names->contains(ollamaModel()))
-            ollamaModel = names->first();
     };
     m_ollamaListing.start([base](const std::stop_token& stop) { return OllamaClient::models(base, stop); }, adopt);
 }

@@ -72,6 +72,10 @@ void DocumentActions::importText(PrompterModel& model, const QString& file)
         model.attachScript(file);
         return;
     }
+    if (const Result<void> size = checkTextFileSize(file); !size) {
+        model.message = errorInFile(file, size.error()).description;
+        return;
+    }
     const std::optional<QString> text = readText(file);
     if (!text) {
         model.message = "„" + fileNameOf(file) + "“ ließ sich nicht als Text lesen.";

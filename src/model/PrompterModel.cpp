@@ -32,6 +32,9 @@ PrompterModel::PrompterModel(SettingsStore& store, const Platform& platform)
     connectRecorder();
     connectCamera();
     observe({this, &fassung}, this, [this] { keepFassungCurrent(); });
+    // Earlier versions took the first name that a server listed, whatever it was: such a name is no model's.
+    if (ollamaModel().size() > OllamaClient::longestName)
+        ollamaModel = QString();
 
     if (!Snapshot::folder() && !underTests())
         restoreLastProject();

@@ -4,6 +4,7 @@
 #include "base/Setting.h"
 #include "platform/HostClock.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -91,6 +92,9 @@ private:
     void resolve(const QString& requestId, const Result<QJsonObject>& outcome);
     void send(int op, const QJsonObject& data);
     void failWith(const QString& text);
+    /// Ends a connection whose peer no longer takes what is sent: more than a few MB wait, or some has waited longer
+    /// than OBS may take to answer.
+    void limitBacklog();
 
     void poll();
     void applyStatus(const QJsonObject& status);
@@ -108,6 +112,7 @@ private:
     std::map<QString, Answer> m_pending;
 
     QTimer m_pollTimer;
+    QElapsedTimer m_sinceTaken; ///< Since the peer last took what was sent, or nothing waited.
     bool m_pollWaits = false;
     int m_commandCount = 0; ///< A status that was asked for before the latest command is out of date.
 

@@ -18,9 +18,12 @@ constexpr int defaultPort = 4455;
 constexpr int highestPort = 65535;
 constexpr auto pollInterval = 250ms;
 /// obs-websocket's largest answers to what we ask (the list of inputs, a status) are a few kB.
-constexpr qint64 largestMessage = 2 << 20;
+constexpr qint64 largestMessage = 1 << 20;
 /// Received data is read in pieces of this size, so that a flood from the peer cannot hold the event loop.
 constexpr qint64 readPiece = largestMessage + (64 << 10);
+/// What may wait to be sent. OBS reads every request at once; a peer that reads nothing lets the pongs that Qt
+/// sends by itself, one for each ping, pile up without end.
+constexpr qint64 largestBacklog = 4 << 20;
 
 QString hashed(const QString& text)
 {
@@ -80,6 +83,7 @@ OBSClient::OBSClient(SettingsStore& store, const HostClock& clock, std::chrono::
 {
     m_pollTimer.setInterval(pollInterval);
     m_pollTimer.callOnTimeout(this, &OBSClient::poll);
+    m_pollTimer.callOnTimeout(this, &OBSClient::limitBacklog);
 }
 
 OBSClient::~OBSClient()
@@ -98,6 +102,7 @@ void OBSClient::connect(const QString& host, int port, const QString& password)
     }
     m_password = password;
     state = {State::connecting};
+    m_sinceTaken.start();
 
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket->setMaxAllowedIncomingFrameSize(largestMessage);
@@ -118,6 +123,13 @@ void OBSClient::connect(const QString& host, int port, const QString& password)
             failWith("Keine Verbindung zu OBS. Ist der WebSocket-Server eingeschaltet, und stimmen Adresse und Port?");
     };
     QObject::connect(m_socket, &QWebSocket::disconnected, this, lost);
+    QObject::connect(m_socket, &QWebSocket::bytesWritten, this, [this] { m_sinceTaken.start(); });
+    QObject::connect(m_socket, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState now) {
+        // The connection beneath exists from here on. Whatever was received, pongs included, has been answered
+        // when its turn of reading ends.
+        if (auto* beneath = m_socket->findChild<QAbstractSocket*>(); beneath && now == QAbstractSocket::ConnectedState)
+            QObject::connect(beneath, &QIODevice::readyRead, this, &OBSClient::limitBacklog, Qt::UniqueConnection);
+    });
     QObject::connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, lost);
     QTimer::singleShot(m_patience, m_socket, [this, attempt = m_socket] {
         if (attempt == m_socket && !isConnected())
@@ -141,6 +153,18 @@ void OBSClient::disconnect()
     for (const auto& [id, answer] : std::exchange(m_pending, {}))
         answer(fail(OBSError::disconnected()));
     forgetPosition();
+}
+
+void OBSClient::limitBacklog()
+{
+    if (!m_socket)
+        return;
+    const qint64 waiting = m_socket->bytesToWrite();
+    if (waiting == 0)
+        m_sinceTaken.start();
+    // Too much, or for too long: a peer that takes nothing also stops Qt from reading what it sends.
+    if (waiting > largestBacklog || (waiting > 0 && std::chrono::milliseconds(m_sinceTaken.elapsed()) > m_patience))
+        failWith("OBS nimmt nichts mehr an, was Velisto schickt. Die Verbindung zu OBS wurde getrennt.");
 }
 
 void OBSClient::failWith(const QString& text)

@@ -11,9 +11,14 @@ QJsonObject TimedWord::toJson() const
 
 std::optional<TimedWord> TimedWord::fromJson(const QJsonValue& value)
 {
-    if (!value["text"].isString() || !value["start"].isDouble() || !value["ende"].isDouble())
+    // A book holds tens of thousands of words: each field is looked up once.
+    const QJsonObject word = value.toObject();
+    const QJsonValue text = word.value(QLatin1StringView("text"));
+    const QJsonValue start = word.value(QLatin1StringView("start"));
+    const QJsonValue ende = word.value(QLatin1StringView("ende"));
+    if (!text.isString() || !start.isDouble() || !ende.isDouble())
         return std::nullopt;
-    return TimedWord{value["text"].toString(), value["start"].toDouble(), value["ende"].toDouble()};
+    return TimedWord{text.toString(), start.toDouble(), ende.toDouble()};
 }
 
 QJsonObject AudioPiece::toJson() const

@@ -83,9 +83,12 @@ FormSection* AISettingsView::addOllama()
                            "aus dem Video."));
 
     observe({&m_model}, this, [this, models] {
+        // The choice shows, also where the list lacks it.
         const QString chosen = m_model.ollamaModel();
-        models->setEntries(
-            Picker::entriesOf(m_model.ollamaModels(), Picker::Entry{chosen.isEmpty() ? "–" : chosen, chosen}));
+        QList<Picker::Entry> entries = Picker::entriesOf(m_model.ollamaModels());
+        if (!m_model.ollamaModels().contains(chosen))
+            entries.prepend({chosen.isEmpty() ? "–" : chosen, chosen});
+        models->setEntries(entries);
     });
     return section;
 }

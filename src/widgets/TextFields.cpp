@@ -2,6 +2,7 @@
 
 #include "widgets/Design.h"
 #include "widgets/StyleParts.h"
+#include "widgets/TextLines.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -51,6 +52,10 @@ TextArea::TextArea(const QString& title, int fewestLines, int mostLines, const Q
     document()->setDocumentMargin(0);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { updateGeometry(); });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (const QTextOption::WrapMode wrapping = wrapModeFor(document()->toRawText()); wrapping != wordWrapMode())
+            setWordWrapMode(wrapping);
+    });
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_showing)
             emit edited(text());

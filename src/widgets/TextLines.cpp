@@ -6,6 +6,18 @@
 
 namespace velisto {
 
+QTextOption::WrapMode wrapModeFor(QStringView text)
+{
+    constexpr qsizetype longestWord = 100;
+    qsizetype run = 0;
+    for (const QChar character : text) {
+        run = character.isSpace() ? 0 : run + 1;
+        if (run > longestWord)
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+
 QStringList elidedLines(const QString& text, const QFont& font, int width, int mostLines, Qt::TextElideMode mode)
 {
     QString rest = QString(text).replace('\n', QChar::LineSeparator);
@@ -13,7 +25,7 @@ QStringList elidedLines(const QString& text, const QFont& font, int width, int m
     while (lines.size() + 1 < mostLines) {
         QTextLayout layout(rest, font);
         QTextOption wrapping;
-        wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        wrapping.setWrapMode(wrapModeFor(rest));
         layout.setTextOption(wrapping);
         layout.beginLayout();
         QTextLine line = layout.createLine();

@@ -10,6 +10,11 @@ class QPainter;
 
 namespace velisto {
 
+/// Where a text may wrap: at the boundaries of its words, or anywhere when it holds a word longer than any that a
+/// language has. Qt breaks such a word at word boundaries in a time that grows with the square of its length (a word of
+/// 200,000 letters holds the window for seconds), and anywhere in one that grows with its length.
+QTextOption::WrapMode wrapModeFor(QStringView text);
+
 /// Plain text broken into at most `mostLines` lines of `width`; the last one is elided if the text goes on.
 QStringList elidedLines(const QString& text, const QFont& font, int width, int mostLines,
                         Qt::TextElideMode mode = Qt::ElideRight);

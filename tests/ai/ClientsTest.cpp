@@ -93,6 +93,41 @@ TEST(OllamaClient, TheCheckSaysWhatIsInstalledAndWhatItCanDo)
     EXPECT_EQ(check("a"), notOllama);
 }
 
+TEST(OllamaClient, TheListOfModelsIsBoundedWhateverTheServerSends)
+{
+    LoopbackOllama server;
+    const qint64 before = peakMegabytes();
+    const QByteArray start = R"({"models":[)";
+    const QByteArray entry = R"({"name":"endlos"},)";
+    for (const bool compressed : {false, true}) {
+        server.on("/api/tags", Reply::endless(start, entry, compressed));
+        EXPECT_EQ(errorOf(OllamaClient::models(server.url(), {})), OllamaClient::notOllama(server.url()).description)
+            << compressed;
+        if (peaksTellWhatIsHeld) {
+            EXPECT_LT(peakMegabytes() - before, 100) << compressed;
+        }
+    }
+
+    // Many models, and one with a name that no model has, which sorting would put first.
+    QJsonArray many;
+    for (int i = 0; i < 450'000; ++i)
+        many.append(QJsonObject{{"name", QString("modell-%1").arg(i, 6, 10, QChar('0'))}});
+    many.append(QJsonObject{{"name", QString(OllamaClient::longestName + 1, 'a')}});
+    server.on("/api/tags", Reply::json({{"models", many}}));
+    const Result<QStringList> listed = OllamaClient::models(server.url(), {});
+    ASSERT_TRUE(succeeded(listed));
+    ASSERT_EQ(listed->size(), OllamaClient::mostModels);
+    EXPECT_EQ(listed->first(), "modell-000000");
+    EXPECT_EQ(listed->last(), QString("modell-%1").arg(OllamaClient::mostModels - 1, 6, 10, QChar('0')));
+
+    // The check still finds a model beyond those that the list shows, and names no more than it.
+    const auto check = [&](const char* model) { return outcome(OllamaClient(server.url(), model).check({})); };
+    EXPECT_EQ(check("modell-449999"), "Ollama erreichbar, „modell-449999“ ist da (nur Text).");
+    const QString missing = check("fehlt");
+    EXPECT_TRUE(missing.endsWith(", " + listed->last() + ", …")) << missing.right(80).toStdString();
+    EXPECT_LT(missing.size(), 20 * OllamaClient::mostModels);
+}
+
 class ClaudeClientTest : public testing::Test {
 protected:
     LoopbackServer server;

@@ -34,19 +34,55 @@ TEST_F(AISettings, TheCheckNamesWhatIsMissingUntilAllIsThere)
     EXPECT_TRUE(checked().startsWith("✗ Das Systemmodell ist nicht bereit ("));
 }
 
-TEST_F(AISettings, RefreshingChoosesAnInstalledModelAndAFailureEmptiesTheList)
+TEST_F(AISettings, RefreshingListsTheModelsButLeavesTheChoiceAloneAndAFailureEmptiesTheList)
 {
     model.ollamaURL = server.url().toString();
-    model.ollamaModel = "gelöscht";
-    model.refreshOllamaModels();
-    ASSERT_TRUE(waitUntil([&] { return !model.ollamaModels().isEmpty(); }));
-    EXPECT_EQ(store.read<QString>("ai.ollamaModel"), LoopbackOllama::model);
+    for (const QString& chosen : {QString("gelöscht"), QString()}) {
+        model.ollamaModel = chosen;
+        model.ollamaModels = QStringList();
+        model.refreshOllamaModels();
+        ASSERT_TRUE(waitUntil([&] { return !model.ollamaModels().isEmpty(); }));
+        EXPECT_EQ(model.ollamaModels(), QStringList(LoopbackOllama::model));
+        EXPECT_EQ(model.ollamaModel(), chosen);
+        EXPECT_EQ(store.read<QString>("ai.ollamaModel"), chosen);
+    }
 
+    model.ollamaModel = LoopbackOllama::model;
     model.ollamaURL = "localhost";
     model.refreshOllamaModels();
     ASSERT_TRUE(waitUntil([&] { return model.ollamaModels().isEmpty(); }));
     EXPECT_EQ(model.aiCheck(), "Ollama nicht erreichbar unter localhost.");
     EXPECT_EQ(model.ollamaModel(), LoopbackOllama::model);
+}
+
+TEST(AISettingsStored, ANameThatNoModelHasIsForgottenAtTheStart)
+{
+    ModelRig earlier;
+    earlier.store.write("ai.ollamaModel", QString(15 << 20, 'm'));
+    EXPECT_EQ(PrompterModel(earlier.store, earlier.platform()).ollamaModel(), "");
+    EXPECT_EQ(earlier.store.read<QString>("ai.ollamaModel"), "");
+}
+
+TEST_F(AISettings, AWebPageAtTheAddressIsCalledAnotherServerAtOnce)
+{
+    server.on("/api/tags", LoopbackServer::Reply::text("<!DOCTYPE html><html><body>Willkommen</body></html>"));
+    model.ollamaURL = server.url().toString();
+    model.ollamaModel = LoopbackOllama::model;
+    QStringList lines;
+    observe({&model}, &model, [&] { lines.append(model.aiCheck()); });
+    const QString otherServer = "✗ " + OllamaClient::notOllama(server.url()).description;
+
+    model.refreshOllamaModels();
+    ASSERT_TRUE(waitUntil([&] { return lines.contains(otherServer); }));
+    EXPECT_EQ(checked(), otherServer);
+    EXPECT_FALSE(lines.join('\n').contains("nicht erreichbar")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(model.ollamaModels().isEmpty());
+
+    // Once Ollama answers there, the line goes.
+    server.on("/api/tags", LoopbackServer::Reply::json({{"models", QJsonArray{QJsonObject{{"name", "a"}}}}}));
+    model.refreshOllamaModels();
+    ASSERT_TRUE(waitUntil([&] { return !model.ollamaModels().isEmpty(); }));
+    EXPECT_EQ(model.aiCheck(), "");
 }
 
 TEST_F(AISettings, TheCheckLineGoesWhenWhatItSpeaksOfChanges)

@@ -54,6 +54,14 @@ TEST_F(Import, BadInputIsReportedAndLeavesTheScriptAlone)
     QFile::setPermissions(locked, {});
     folder.makeReadOnly("Projekt");
     panels.confirmations = {true};
+    // 50 MB that take no room on the disk, and that are not read.
+    const auto large = [&](const QString& name) {
+        const QString path = folder.write(name, R"({\rtf1\ansi )");
+        QFile(path).resize(50 << 20);
+        return path;
+    };
+    const QString tooLarge = "“: Die Datei ist zu groß für einen Sprechertext: 50,0 MB, möglich ist höchstens 1 MB.";
+    const qint64 peakBefore = peakMegabytes();
 
     const std::pair<QString, QString> cases[] = {
         {locked, "„gesperrt.txt“ ließ sich nicht als Text lesen."},
@@ -64,6 +72,8 @@ TEST_F(Import, BadInputIsReportedAndLeavesTheScriptAlone)
         {folder.write("roman.txt", QByteArray(Segment::longestScript / 2, 'x') + "\n\n"
                                        + QByteArray(Segment::longestScript / 2, 'y')),
          "„roman.txt“: Der Sprechertext ist zu lang: 200.022 Zeichen, möglich sind höchstens 200.000."},
+        {large("gross.txt"), "„gross.txt" + tooLarge},
+        {large("gross.rtf"), "„gross.rtf" + tooLarge},
         {folder.write("brief.pdf", twoSections), "„brief.pdf“ ist weder Video noch Sprechertext noch Projektordner."},
         {folder.write("gut.txt", twoSections), "Speichern fehlgeschlagen: Die Zugriffsrechte fehlen."},
     };
@@ -74,6 +84,7 @@ TEST_F(Import, BadInputIsReportedAndLeavesTheScriptAlone)
         EXPECT_EQ(contentsOf(model.fileURL()), before) << file;
     }
     EXPECT_EQ(model.recorder.notice(), "");
+    EXPECT_LT(peakMegabytes() - peakBefore, 16);
 }
 
 TEST_F(Import, AScriptFileIsAttachedAsItIs)

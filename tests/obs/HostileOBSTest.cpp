@@ -3,25 +3,7 @@
 #include "support/HostileOBS.h"
 #include "support/Support.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-
 namespace velisto {
-
-namespace {
-
-/// The most memory that this process has held so far, in MB.
-qint64 peakMegabytes()
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    return 0;
-}
-
-} // namespace
 
 class HostileOBSTest : public testing::Test {
 public:
@@ -50,6 +32,19 @@ TEST_F(HostileOBSTest, AMessageLargerThanOBSSendsEndsTheConnectionAndCostsNoMemo
     EXPECT_LT(peakMegabytes() - before, 64);
 }
 
+TEST_F(HostileOBSTest, APeerThatReadsNothingIsLeftBeforeWhatWaitsForItFillsTheMemory)
+{
+    HostileOBS obs(HostileOBS::pingFlood);
+    const qint64 before = peakMegabytes();
+    connect(obs);
+
+    ASSERT_TRUE(waitUntil([&] { return client.state().kind == OBSClient::State::failed; }, 60s));
+    EXPECT_EQ(client.state().failure, "OBS nimmt nichts mehr an, was Velisto schickt. Die Verbindung zu OBS wurde "
+                                      "getrennt.");
+    EXPECT_TRUE(waitUntil([&] { return obs.dropped(); }));
+    EXPECT_LT(peakMegabytes() - before, 64);
+}
+
 TEST_F(HostileOBSTest, AMessageLargerThanAnyFromOBSStillArrivesWhole)
 {
     HostileOBS obs(HostileOBS::largeHello);
@@ -63,20 +58,25 @@ TEST_F(HostileOBSTest, AFloodOfEventsLeavesTheEventLoopFree)
     connect(obs);
     ASSERT_TRUE(client.isConnected());
 
-    // A frame's timer, as the tick has it, and the longest wait between two of its firings while the flood runs.
+    // A frame's timer, as the tick has it. The flood is read in pieces, with turns of the event loop between them, so
+    // the timer fires again and again while it runs, however fast the machine reads. (How long each piece takes is a
+    // figure of the machine: scripts/bench obs.)
     QTimer tick;
-    QElapsedTimer sinceLast;
-    qint64 longest = 0;
-    tick.callOnTimeout([&] { longest = std::max(longest, sinceLast.restart()); });
+    int firings = 0;
+    tick.callOnTimeout([&] { ++firings; });
     tick.start(16);
-    sinceLast.start();
     constexpr qint64 flood = 256 << 20;
+    constexpr qint64 mostPerFiring = 32 << 20;
+    const qint64 before = peakMegabytes();
     EXPECT_TRUE(waitUntil([&] { return obs.sent() > flood; }, 60s));
     tick.stop();
 
     EXPECT_TRUE(client.isConnected());
-    EXPECT_LT(longest, 250) << "ms between two frames";
-    RecordProperty("longestFrameGapMs", QString::number(longest).toStdString());
+    EXPECT_GE(firings, flood / mostPerFiring);
+    if (peaksTellWhatIsHeld) {
+        EXPECT_LT(peakMegabytes() - before, 64);
+    }
+    RecordProperty("timerFirings", QString::number(firings).toStdString());
 }
 
 } // namespace velisto

@@ -37,18 +37,22 @@ TEST(Http, TakesNeitherACompressedAnswerNorADemandForAPasswordForOneThatIsCutOff
         return reply;
     };
     LoopbackServer server;
-    // So short a text grows. Qt puts its length before the compressed bytes.
-    server.on("/packed", withField("Content-Encoding: deflate", Reply::text(qCompress("{}").sliced(4))));
+    // Answers come uncompressed, because a few compressed bytes may unpack to gigabytes. A server that compresses
+    // all the same is taken at its word: its bytes are the answer. (Qt puts the length before the compressed bytes.)
+    const QByteArray packed = qCompress("{}").sliced(4);
+    server.on("/packed", withField("Content-Encoding: deflate", Reply::text(packed)));
     server.on("/basic", withField("WWW-Authenticate: Basic realm=\"x\"", Reply::text("nein", 401)));
     server.on("/bearer", withField("WWW-Authenticate: Bearer", Reply::text("nein", 401)));
 
-    for (const auto& [path, status, body] :
-         {std::tuple{"/packed", 200, "{}"}, {"/basic", 401, "nein"}, {"/bearer", 401, "nein"}}) {
+    for (const auto& [path, status, body] : {std::tuple{"/packed", 200, packed},
+                                             {"/basic", 401, QByteArray("nein")},
+                                             {"/bearer", 401, QByteArray("nein")}}) {
         const auto response = Http::send({.url = server.url(path), .json = "{}", .key = key}, {});
         ASSERT_TRUE(succeeded(response)) << path;
         EXPECT_EQ(response->status, status);
         EXPECT_EQ(response->body, body);
     }
+    EXPECT_EQ(server.requests("/packed").at(0).headers["accept-encoding"], "identity");
 }
 
 TEST(Http, DescribesEveryWayOfGettingNoAnswer)

@@ -169,4 +169,23 @@ TEST_F(TakesSidebarTest, FollowsTheFilmOnlyWhileItPlaysAndNobodyTypes)
     EXPECT_EQ(list().verticalScrollBar()->value(), position);
 }
 
+TEST_F(TakesSidebarTest, ALongBookFollowsTheFilmToItsLastTakeOnceThatIsLaidOut)
+{
+    constexpr int count = 1000;
+    model.book.edit([](TakeBook& book) {
+        for (int second = 0; second < count; ++second)
+            book.takes.append({.start = 1.0 * second, .ende = second + 1.0, .text = "Text"});
+        // Neither a word without end nor a long text costs more than the three lines that show of it.
+        book.takes[count - 2].text = QString(199'999, 'w');
+        book.takes[count - 1].text = QString("Ein langer Text. ").repeated(2000);
+    });
+    model.togglePlay();
+    playAt(count - 0.5);
+    const auto rowOf = [&](int row) { return list().visualRect(list().model()->index(row, 0)); };
+    ASSERT_TRUE(waitUntil([&] { return list().viewport()->rect().contains(rowOf(count - 1)); }));
+    // Three lines each.
+    EXPECT_EQ(rowOf(count - 1).height(), rowOf(count - 2).height());
+    EXPECT_GT(rowOf(count - 1).height(), rowOf(count - 3).height());
+}
+
 } // namespace velisto

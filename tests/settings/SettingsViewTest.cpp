@@ -135,7 +135,7 @@ TEST_F(SettingsWindow, ThePasswordIsWrittenOnlyWhenChangedAndConnectsEvenIfThatF
 TEST_F(SettingsWindow, AKeyCountsAsSavedOnlyWhenTheKeyringHasIt)
 {
     open("KI");
-    ASSERT_TRUE(waitUntil([&] { return model.ollamaModel() == LoopbackOllama::model; }));
+    ASSERT_TRUE(waitUntil([&] { return !model.ollamaModels().isEmpty(); }));
     choose(view, "KI", "Claude (Anthropic API)");
 
     secrets.refusesChanges = true;

@@ -68,11 +68,13 @@ public:
 private:
     void read()
     {
+        if (m_identified && m_misdeed == HostileOBS::pingFlood)
+            return;
         m_input += m_socket->readAll();
         if (!m_upgraded && m_input.contains("\r\n\r\n")) {
             m_upgraded = true;
             m_socket->write(acceptance(m_input));
-            const QByteArray padding(m_misdeed == HostileOBS::largeHello ? 1 << 20 : 0, 'x');
+            const QByteArray padding(m_misdeed == HostileOBS::largeHello ? 1 << 19 : 0, 'x');
             m_socket->write(
                 frame(R"({"op":0,"d":{"obsWebSocketVersion":"5.1.0","rpcVersion":1,"padding":")" + padding + "\"}}"));
             m_input.clear();
@@ -82,6 +84,10 @@ private:
             m_socket->write(frame(R"({"op":2,"d":{"negotiatedRpcVersion":1}})"));
             if (m_misdeed == HostileOBS::hugeFrame)
                 m_socket->write(frameHeader(claimedFrameBytes));
+            if (m_misdeed == HostileOBS::pingFlood) {
+                // Qt stops reading from the connection once this little is buffered.
+                m_socket->setReadBufferSize(1);
+            }
             misbehave();
         }
     }
@@ -91,22 +97,35 @@ private:
         if (!m_identified || m_misdeed == HostileOBS::largeHello)
             return;
         while (m_socket->bytesToWrite() < backlogBytes && m_socket->state() == QAbstractSocket::ConnectedState) {
-            const QByteArray chunk = m_misdeed == HostileOBS::hugeFrame ? QByteArray(chunkBytes, 'x') : events();
+            const QByteArray chunk = m_misdeed == HostileOBS::hugeFrame   ? QByteArray(chunkBytes, 'x')
+                                     : m_misdeed == HostileOBS::pingFlood ? pings()
+                                                                          : events();
             m_socket->write(chunk);
             m_sent += chunk.size();
         }
     }
 
+    static QByteArray repeated(const QByteArray& frame)
+    {
+        QByteArray frames;
+        while (frames.size() < chunkBytes)
+            frames += frame;
+        return frames;
+    }
+
     static QByteArray events()
     {
-        static const QByteArray batch = [] {
-            const QByteArray event = frame(R"({"op":5,"d":{"eventType":"InputVolumeMeters","eventIntent":65536,)"
-                                           R"("eventData":{"inputs":[]}}})");
-            QByteArray events;
-            while (events.size() < chunkBytes)
-                events += event;
-            return events;
-        }();
+        static const QByteArray batch = repeated(
+            frame(R"({"op":5,"d":{"eventType":"InputVolumeMeters","eventIntent":65536,"eventData":{"inputs":[]}}})"));
+        return batch;
+    }
+
+    /// Pings with the most payload that a ping may carry, which each pong repeats.
+    static QByteArray pings()
+    {
+        constexpr int ping = 0x9;
+        constexpr qsizetype payload = 125;
+        static const QByteArray batch = repeated(frameHeader(payload, ping) + QByteArray(payload, 'p'));
         return batch;
     }
 

@@ -8,11 +8,12 @@
 namespace velisto {
 
 /// Answers on loopback as obs-websocket would up to the identification, then misbehaves: it sends one text frame of
-/// nearly 2 GB, or events without end. As `largeHello` it only greets with 1 MB of padding, more than OBS ever sends.
+/// nearly 2 GB, events without end, or pings without end while it reads nothing more, so that every pong waits. As
+/// `largeHello` it only greets with 512 kB of padding, more than OBS ever sends.
 /// It runs on a thread of its own, so that it keeps sending while the test's main thread is busy.
 class HostileOBS {
 public:
-    enum Misdeed { hugeFrame, eventFlood, largeHello };
+    enum Misdeed { hugeFrame, eventFlood, pingFlood, largeHello };
 
     explicit HostileOBS(Misdeed misdeed);
     ~HostileOBS();

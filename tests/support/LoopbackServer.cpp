@@ -6,7 +6,9 @@
 #include <QTcpSocket>
 
 #include <memory>
+
 #include <optional>
+#include <zlib.h>
 
 namespace velisto {
 
@@ -65,6 +67,34 @@ LoopbackServer::Reply LoopbackServer::Reply::cutOff(const QByteArray& body)
 LoopbackServer::Reply LoopbackServer::Reply::stall(const QByteArray& body)
 {
     return {cutOff(body).bytes, false};
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::endless(const QByteArray& start, const QByteArray& repeated,
+                                                     bool compressed)
+{
+    const QByteArray piece = repeated.repeated(std::max<qsizetype>(1, (1 << 20) / repeated.size()));
+    const QByteArray head = "HTTP/1.1 200 Status\r\nConnection: close\r\nContent-Type: application/json\r\n";
+    if (!compressed)
+        return {head + "\r\n" + start, false, piece};
+    // After a full flush the stream starts afresh, so every further piece compresses to the very same bytes.
+    z_stream stream{};
+    constexpr int gzip = MAX_WBITS + 16;
+    constexpr int memoryLevel = 8;
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip, memoryLevel, Z_DEFAULT_STRATEGY);
+    const auto deflated = [&stream](const QByteArray& bytes) {
+        QByteArray out(qsizetype(deflateBound(&stream, bytes.size())) + 64, Qt::Uninitialized);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = uInt(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, Z_FULL_FLUSH);
+        out.resize(out.size() - stream.avail_out);
+        return out;
+    };
+    const QByteArray opening = deflated(start) + deflated(piece);
+    const QByteArray again = deflated(piece);
+    deflateEnd(&stream);
+    return {head + "Content-Encoding: gzip\r\n\r\n" + opening, false, again, true};
 }
 
 LoopbackServer::LoopbackServer()
@@ -130,7 +160,23 @@ void LoopbackServer::serve(QTcpSocket* socket)
         socket->write(reply.bytes);
         if (reply.closes)
             socket->disconnectFromHost();
+        if (!reply.repeated.isEmpty())
+            repeat(socket, reply.repeated.repeated(std::max<qsizetype>(1, (64 << 10) / reply.repeated.size())));
     });
+}
+
+void LoopbackServer::repeat(QTcpSocket* socket, const QByteArray& pieces)
+{
+    constexpr qint64 backlog = 1 << 20;
+    constexpr qint64 most = 4LL << 30;
+    const auto more = [socket, pieces, sent = std::make_shared<qint64>(0)] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < backlog && *sent < most) {
+            socket->write(pieces);
+            *sent += pieces.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 LoopbackServer::Reply LoopbackServer::replyTo(const Request& request)

@@ -28,6 +28,8 @@ public:
     struct Reply {
         QByteArray bytes; ///< As they go over the wire.
         bool closes = true;
+        QByteArray repeated{};   ///< Sent again and again after `bytes`, up to 4 GB, while the client reads.
+        bool compressed = false; ///< `repeated` is compressed with gzip, as the client would unpack it.
 
         static Reply text(const QByteArray& body, int status = 200);
         static Reply json(const QJsonObject& body, int status = 200);
@@ -37,6 +39,9 @@ public:
         /// Announces all of `body`, sends half of it and falls silent.
         static Reply stall(const QByteArray& body);
         static Reply hang() { return {{}, false}; }
+        /// A successful answer that begins with `start` and never ends. Compressed, each piece of 1 MB travels in a
+        /// few kB.
+        static Reply endless(const QByteArray& start, const QByteArray& repeated, bool compressed = false);
         static Reply garbage() { return {"\x01\x02 this is no HTTP\r\n\r\n"}; }
     };
 
@@ -62,6 +67,7 @@ public:
 
 private:
     void serve(QTcpSocket* socket);
+    static void repeat(QTcpSocket* socket, const QByteArray& pieces);
     Reply replyTo(const Request& request);
 
     QThread m_thread;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 
@@ -87,6 +88,16 @@ QStringList TestFolder::entries(const QString& subfolder) const
 void TestFolder::makeReadOnly(const QString& subfolder) const
 {
     QFile::setPermissions(*this / subfolder, QFile::ReadOwner | QFile::ExeOwner);
+}
+
+qint64 peakMegabytes()
+{
+    QFile status("/proc/self/status"); // Its size is 0 until it is read.
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+    return 0;
 }
 
 } // namespace velisto

@@ -68,6 +68,17 @@ QByteArray runTool(const QString& program, const QStringList& arguments);
 /// The bytes of a file; none if it cannot be read.
 QByteArray contentsOf(const QString& path);
 
+/// The most memory that this process has held so far, in MB.
+qint64 peakMegabytes();
+
+/// The address sanitizer keeps freed memory aside for a while, so that a test which frees hundreds of MB cannot tell
+/// from the peak what the program would hold.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool peaksTellWhatIsHeld = false;
+#else
+constexpr bool peaksTellWhatIsHeld = true;
+#endif
+
 /// A temporary folder that goes with its owner.
 class TestFolder {
 public:

@@ -11,6 +11,9 @@ namespace velisto::Http {
 
 namespace {
 
+/// What Qt may hold of an answer before it is taken.
+constexpr qint64 replyBuffer = 4 * mebibyte;
+
 /// Anything shorter is no real key, and blanking it would only garble the answer.
 constexpr qsizetype shortestKey = 8;
 
@@ -57,6 +60,9 @@ std::optional<Error> transportError(const QNetworkReply& reply)
 QNetworkRequest networkRequest(const Request& request)
 {
     QNetworkRequest result(request.url);
+    // Qt would unpack a compressed answer whole before a byte of it arrives here, and a few kB can unpack to
+    // gigabytes: so that `maxBytes` bounds what the answer costs, it comes as it is.
+    result.setRawHeader("Accept-Encoding", "identity");
     if (request.json)
         result.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     for (const auto& [field, value] : request.headers)
@@ -101,6 +107,8 @@ private:
     {
         const QNetworkRequest request = networkRequest(m_request);
         m_reply.reset(m_request.json ? m_network.post(request, *m_request.json) : m_network.get(request));
+        // Qt's own buffer would take in whatever arrives, however much faster than it is taken from here.
+        m_reply->setReadBufferSize(replyBuffer);
         QObject::connect(m_reply.get(), &QNetworkReply::readyRead, &m_loop, [this] { takeBytes(); });
         QObject::connect(m_reply.get(), &QNetworkReply::finished, &m_loop, &QEventLoop::quit);
         m_deadline.callOnTimeout(&m_loop, [this] { abandon(timedOut()); });
@@ -115,7 +123,7 @@ private:
         const QByteArray bytes = m_reply->readAll();
         m_received += bytes.size();
         if (m_received > m_request.maxBytes)
-            abandon({"Die Antwort des Servers ist zu groß."});
+            abandon(tooLarge());
         else if (m_file && m_response.isSuccess())
             store(bytes);
         else
@@ -172,6 +180,11 @@ private:
 };
 
 } // namespace
+
+Error tooLarge()
+{
+    return {"Die Antwort des Servers ist zu groß."};
+}
 
 QUrl appending(QUrl base, const QString& path)
 {

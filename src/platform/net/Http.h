@@ -41,6 +41,9 @@ struct Response {
     bool isSuccess() const { return status >= 200 && status <= 299; }
 };
 
+/// The failure of an answer longer than `Request::maxBytes`.
+Error tooLarge();
+
 /// `base` with `path` appended to its own path.
 QUrl appending(QUrl base, const QString& path);
 

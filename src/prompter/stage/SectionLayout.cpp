@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "core/FormatTime.h"
 #include "widgets/Painting.h"
+#include "widgets/TextLines.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -97,12 +98,13 @@ SectionLayout::SectionLayout(const Segment& section, int fontSize, int width)
 {
     QFont font = Typo::sized(fontSize, QFont::Bold);
     font.setHintingPreference(QFont::PreferNoHinting);
+    const QString text = QString(section.text).remove('\r').replace('\n', QChar::LineSeparator);
     QTextOption wrapping;
-    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrapping.setWrapMode(wrapModeFor(text));
     m_text.setFont(font);
     m_text.setTextOption(wrapping);
     m_text.setCacheEnabled(true);
-    m_text.setText(QString(section.text).remove('\r').replace('\n', QChar::LineSeparator));
+    m_text.setText(text);
 
     const double lineHeight = std::ceil(QFontMetricsF(font).height());
     const double top = padding + headerHeight + spacing;

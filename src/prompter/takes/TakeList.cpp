@@ -17,6 +17,12 @@
 
 namespace velisto {
 
+namespace {
+
+constexpr int rowsPerTurn = 100;
+
+} // namespace
+
 class TakeList::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(TakeList* list)
@@ -45,6 +51,10 @@ TakeList::TakeList(PrompterModel& model)
     setFrameShape(QFrame::NoFrame);
     setViewportMargins(0, Space::xs, 0, Space::xs);
     setVerticalScrollMode(ScrollPerPixel);
+    // Rows are measured as they are laid out, a hundred in each turn of the event loop, so that a long book holds
+    // neither the window's first showing nor any later step.
+    setLayoutMode(Batched);
+    setBatchSize(rowsPerTurn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(Space::xl);
     viewport()->setAutoFillBackground(false);
@@ -58,6 +68,7 @@ TakeList::TakeList(PrompterModel& model)
     connect(&m_spinning, &QVariantAnimation::valueChanged, this, &TakeList::turnSpinners);
 
     observe({&model}, this, [this] { refresh(); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TakeList::followCurrentTake);
 }
 
 QWidget* TakeList::makeHoverButtons()
@@ -130,10 +141,16 @@ void TakeList::followCurrentTake()
     if (std::exchange(m_sounding, sounding) != sounding)
         viewport()->update();
 
-    const bool hasChanged = std::exchange(m_current, current) != current;
+    const bool hasChanged = m_current != current;
     const QModelIndex index = m_rows.indexOf(sounding);
-    if (!hasChanged || !index.isValid() || !m_followsFilm)
+    if (!hasChanged || !index.isValid() || !m_followsFilm) {
+        m_current = current;
         return;
+    }
+    // A row that is not laid out yet has no place: the list follows once the scroll bar's range has grown to it.
+    if (!visualRect(index).isValid())
+        return;
+    m_current = current;
     const int from = verticalScrollBar()->value();
     const int to = from + visualRect(index).center().y() - viewport()->rect().center().y();
     m_scrolling.stop();

@@ -13,6 +13,8 @@ namespace {
 using Status = FreeTake::Status;
 
 constexpr int mostTextLines = 3;
+/// More than three lines of the widest column hold: only so much of a take's text is measured.
+constexpr qsizetype mostShownCharacters = 1000;
 constexpr int mostStatusLines = 2;
 constexpr int iconSize = 13;
 
@@ -69,21 +71,31 @@ void paintLines(QPainter& painter, QRect box, const MeasuredText::Lines& lines, 
 TakeRow::TakeRow(const FreeTake& take)
     : m_take(take)
 {
-    if (!take.text.isEmpty())
-        m_text = std::make_shared<const MeasuredText>(take.text, Typo::body());
-    if (take.status == Status::fehler)
-        m_status = std::make_shared<const MeasuredText>(statusText(take), Typo::caption());
-    else
+    if (take.status != Status::fehler)
         m_statusLines = {{statusText(take)}};
+}
+
+void TakeRow::measure()
+{
+    m_isMeasured = true;
+    if (!m_take.text.isEmpty())
+        m_text = std::make_shared<const MeasuredText>(
+            m_take.text.first(std::min(m_take.text.size(), mostShownCharacters)), Typo::body());
+    if (m_take.status == Status::fehler)
+        m_status = std::make_shared<const MeasuredText>(statusText(m_take), Typo::caption());
 }
 
 void TakeRow::fit(int width)
 {
     if (std::exchange(m_width, width) == width)
         return;
+    if (!m_isMeasured)
+        measure();
     const int room = QSize(width, 0).shrunkBy(outerMargins + innerMargins).width();
-    if (m_text)
+    if (m_text) {
         m_textLines = m_text->breakAt(room, mostTextLines);
+        m_textLines.goesOn = m_textLines.goesOn || m_take.text.size() > mostShownCharacters;
+    }
     if (m_status)
         m_statusLines = m_status->breakAt(room - statusIndent(m_take), mostStatusLines);
 

@@ -24,10 +24,10 @@ public:
         int spinnerAngle = 0;
     };
 
-    /// Measures the take's texts. Copies share what has been measured.
+    /// Copies share what has been measured.
     explicit TakeRow(const FreeTake& take);
 
-    /// Breaks the take's lines for a row of that width.
+    /// Breaks the take's lines for a row of that width, after measuring its texts the first time.
     void fit(int width);
 
     const FreeTake& take() const { return m_take; }
@@ -36,12 +36,14 @@ public:
     void paint(QPainter& painter, const QRect& box, const Look& look) const;
 
 private:
+    void measure();
     void paintTimes(QPainter& painter, const QRect& line, const Look& look) const;
     void paintStatus(QPainter& painter, const QRect& lines, const Look& look) const;
 
     FreeTake m_take;
     std::shared_ptr<const MeasuredText> m_text;   ///< None without a text.
     std::shared_ptr<const MeasuredText> m_status; ///< Only an error may need more than one line.
+    bool m_isMeasured = false;
     int m_width = -1;
     int m_height = 0;
     MeasuredText::Lines m_textLines;

@@ -13,7 +13,7 @@ bool TakeRows::show(const QList<FreeTake>& takes, int width)
     if (isSame)
         return false;
 
-    QList<TakeRow> rows = rowsFor(takes, width);
+    QList<TakeRow> rows = rowsFor(takes);
     m_width = width;
     if (rows.size() != m_rows.size()) {
         beginResetModel();
@@ -27,7 +27,7 @@ bool TakeRows::show(const QList<FreeTake>& takes, int width)
     return true;
 }
 
-QList<TakeRow> TakeRows::rowsFor(const QList<FreeTake>& takes, int width) const
+QList<TakeRow> TakeRows::rowsFor(const QList<FreeTake>& takes) const
 {
     QHash<QUuid, const TakeRow*> measured;
     for (const TakeRow& row : m_rows)
@@ -37,9 +37,15 @@ QList<TakeRow> TakeRows::rowsFor(const QList<FreeTake>& takes, int width) const
     for (const FreeTake& take : takes) {
         const TakeRow* known = measured.value(take.id);
         rows.append(known && known->take() == take ? *known : TakeRow(take));
-        rows.back().fit(width);
     }
     return rows;
+}
+
+const TakeRow& TakeRows::at(qsizetype row) const
+{
+    TakeRow& asked = m_rows[row];
+    asked.fit(m_width);
+    return asked;
 }
 
 QModelIndex TakeRows::indexOf(const std::optional<QUuid>& id) const

@@ -11,11 +11,12 @@ class TakeRows : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    /// Measures only the takes that have changed; a new width only breaks their lines anew. Returns whether anything
-    /// changed.
+    /// A row is measured when it is first asked for, and again only when its take changes; a new width only breaks
+    /// its lines anew. Returns whether anything changed.
     bool show(const QList<FreeTake>& takes, int width);
 
-    const TakeRow& at(qsizetype row) const { return m_rows.at(row); }
+    /// Fitted to the width.
+    const TakeRow& at(qsizetype row) const;
     /// Invalid without such a take.
     QModelIndex indexOf(const std::optional<QUuid>& id) const;
 
@@ -23,11 +24,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    QList<TakeRow> rowsFor(const QList<FreeTake>& takes, int width) const;
+    QList<TakeRow> rowsFor(const QList<FreeTake>& takes) const;
 
     QList<FreeTake> m_takes;
     int m_width = 0;
-    QList<TakeRow> m_rows;
+    mutable QList<TakeRow> m_rows; ///< Fitted as they are asked for.
 };
 
 } // namespace velisto
