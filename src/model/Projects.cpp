@@ -90,6 +90,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         removeLeftovers(folder);
         removeLeftovers(recordingsFolder());
         loadBook();
+        recorder.recoverTakes(); // What a killed program was recording, before the voice is assembled.
         jumpTo(0);
     }
     noteRecent(folder);

@@ -14,6 +14,8 @@ constexpr size_t blockSize = 1 << 19;
 
 void SampleTape::append(std::span<const float> samples)
 {
+    if (!samples.empty())
+        m_changedFrom = std::min(m_changedFrom, m_size);
     while (!samples.empty()) {
         if (m_blocks.empty() || m_blocks.back().end() != m_size || m_blocks.back().samples.size() == blockSize) {
             m_blocks.push_back({m_size, {}});
@@ -29,6 +31,8 @@ void SampleTape::append(std::span<const float> samples)
 
 void SampleTape::resize(qint64 size)
 {
+    if (size < m_size)
+        m_changedFrom = std::min(m_changedFrom, size);
     while (!m_blocks.empty() && m_blocks.back().start >= size)
         m_blocks.pop_back();
     if (!m_blocks.empty() && m_blocks.back().end() > size)
