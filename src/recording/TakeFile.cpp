@@ -140,6 +140,19 @@ Result<TakeFolder> openTakeFolder(const QString& folder, const QString& name)
     return TakeFolder{std::move(descriptor), place};
 }
 
+bool isSameFile(int first, int second)
+{
+    struct stat one = {};
+    struct stat other = {};
+    return ::fstat(first, &one) == 0 && ::fstat(second, &other) == 0 && one.st_dev == other.st_dev
+           && one.st_ino == other.st_ino;
+}
+
+Error folderIsGone(const QString& folder)
+{
+    return {"Den Ordner „" + fileNameOf(folder) + "“ gibt es nicht mehr."};
+}
+
 void syncFolder(int folder)
 {
     const int descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -358,6 +371,12 @@ Result<void> Draft::writeSound(const Changes& changes)
 
 Result<QString> Draft::finish(const Take& take, const QString& name)
 {
+    // The take goes where a take that is saved now would go, or not into this folder at all.
+    const Result<TakeFolder> place = openTakeFolder(m_folder, name);
+    if (!place)
+        return fail(place.error());
+    if (!isSameFile(place->descriptor.get(), m_folderDescriptor.get()))
+        return fail(folderIsGone(m_folder));
     const Result<QString> file =
         writeSound(changesIn(take))
             .and_then([&] { return m_sound->finish(take.samples.size(), trailingRecord(take.recorded)); })
