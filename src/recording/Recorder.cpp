@@ -62,11 +62,14 @@ const AudioInput* findInput(const QList<AudioInput>& inputs, const QString& uid)
 } // namespace
 
 struct Recorder::LiveDraft {
+    const QString name;
+    const QString folder;
+    const double sampleRate;
+    const double firstAudio;
     std::optional<TakeFile::Draft> file;
     bool failed = false; ///< Then the take is written as a whole when it is closed, as if it had no draft.
 
-    void write(const TakeFile::Changes& changes, const QString& folder, const QString& name, double sampleRate,
-               double firstAudio)
+    void write(const TakeFile::Changes& changes)
     {
         if (failed)
             return;
@@ -81,10 +84,11 @@ struct Recorder::LiveDraft {
             giveUp();
     }
 
-    std::optional<QString> finish(const Take& take, const QString& name, const QString& folder)
+    std::optional<QString> finish(const Take& take, const TakeFile::Changes& unwritten, const QString& finalName,
+                                  const QString& finalFolder)
     {
-        if (!failed && file && file->folder() == folder) {
-            if (const Result<QString> finished = file->finish(take, name))
+        if (!failed && file && folder == finalFolder) {
+            if (const Result<QString> finished = file->finish(take, finalName, unwritten))
                 return *finished;
         }
         giveUp();
@@ -245,8 +249,10 @@ void Recorder::startEngine()
         return;
     }
     const double sampleRate = (*mic)->sampleRate();
-    m_run = Run{std::move(*mic), {sampleRate, freeMode}, std::make_shared<RunLog>(RunLog{freeMode, false, {}}), {},
-                nullptr,         m_clock.now()};
+    m_run = Run{.mic = std::move(*mic),
+                .core = {sampleRate, freeMode},
+                .log = std::make_shared<RunLog>(RunLog{freeMode, false, {}}),
+                .lastDraft = m_clock.now()};
 }
 
 void Recorder::update(double filmTime, bool playing)
@@ -351,11 +357,11 @@ void Recorder::save(std::vector<Take> takes)
         const auto take = std::make_shared<const Take>(std::move(closed));
         // Only the first take that is closed after a draft was written can be the take of that draft.
         m_writes.start(
-            [take, draft = std::exchange(m_run->draft, nullptr), name = nameOf(*take),
-             target = takeFolder(folder(), log->freeMode),
+            [take, draft = std::exchange(m_run->draft, nullptr), unwritten = std::exchange(m_run->unwritten, {}),
+             name = nameOf(*take), target = takeFolder(folder(), log->freeMode),
              refuge = takeFolder(defaultFolder(), log->freeMode)](const std::stop_token&) {
                 if (draft) {
-                    if (const std::optional<QString> file = draft->finish(*take, name, target))
+                    if (const std::optional<QString> file = draft->finish(*take, unwritten, name, target))
                         return TakeFile::Outcome{*file, {}};
                 }
                 return TakeFile::save(*take, name, target, refuge);
@@ -367,20 +373,27 @@ void Recorder::save(std::vector<Take> takes)
 void Recorder::writeOpenTake(HostTime now)
 {
     const Take* const open = m_run->core.openTake();
-    if (!open || now - m_run->lastDraft < draftInterval)
+    if (!open)
+        return;
+    // Copied a tick at a time, so that no tick copies much.
+    m_run->unwritten.add(*open);
+    m_run->core.markOpenTakeCopied();
+    if (now - m_run->lastDraft < draftInterval)
         return;
     m_run->lastDraft = now;
-    if (!m_run->draft)
-        m_run->draft = std::make_shared<LiveDraft>();
+    if (!m_run->draft) {
+        m_run->draft = std::make_shared<LiveDraft>(
+            LiveDraft{nameOf(*open), takeFolder(folder(), m_run->log->freeMode), open->sampleRate, open->firstAudio});
+    }
+    // What has been written is let go at once, not when the main thread hears of it.
     m_writes.start(
-        [draft = m_run->draft, changes = TakeFile::changesIn(*open), name = nameOf(*open),
-         folder = takeFolder(folder(), m_run->log->freeMode), sampleRate = open->sampleRate,
-         firstAudio = open->firstAudio](const std::stop_token&) {
-            draft->write(changes, folder, name, sampleRate, firstAudio);
+        [draft = m_run->draft,
+         changes = std::optional(std::exchange(m_run->unwritten, {}))](const std::stop_token&) mutable {
+            draft->write(*changes);
+            changes.reset();
             return true;
         },
         [](bool) {});
-    m_run->core.markOpenTakeCopied();
 }
 
 void Recorder::recoverTakes()

@@ -112,6 +112,7 @@ private:
         std::shared_ptr<RunLog> log;
         SilenceWatch silence;
         std::shared_ptr<LiveDraft> draft; ///< Of the take that was open when it was last written.
+        TakeFile::Changes unwritten;      ///< What has changed in the open take since then.
         HostTime lastDraft;
     };
 

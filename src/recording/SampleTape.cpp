@@ -53,3 +53,21 @@ void SampleTape::read(qint64 first, std::span<float> samples) const
 }
 
 } // namespace velisto
+
+namespace velisto {
+
+void SampleTape::appendTo(qint64 first, qint64 count, std::vector<float>& samples) const
+{
+    const qint64 start = std::ssize(samples) - first; // Where position 0 would lie in `samples`.
+    const qint64 end = first + count;
+    for (auto block = std::ranges::upper_bound(m_blocks, first, {}, &Block::end);
+         block != m_blocks.end() && block->start < end; ++block) {
+        const qint64 from = std::max(std::ssize(samples) - start, block->start);
+        samples.resize(start + from);
+        samples.insert(samples.end(), block->samples.begin() + (from - block->start),
+                       block->samples.begin() + (std::min(end, block->end()) - block->start));
+    }
+    samples.resize(start + end);
+}
+
+} // namespace velisto

@@ -26,6 +26,8 @@ public:
 
     /// Fills `samples` from position `first` on. What lies outside the tape is silence.
     void read(qint64 first, std::span<float> samples) const;
+    /// The same, at the end of `samples`.
+    void appendTo(qint64 first, qint64 count, std::vector<float>& samples) const;
 
     /// From here on the tape may differ from what it was at the last `markUnchanged`, as far as it reaches. Silence
     /// that `resize` adds counts as unchanged, for whoever copies the tape has it there already or adds it the same

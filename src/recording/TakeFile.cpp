@@ -280,20 +280,34 @@ std::optional<QList<SampleSpan>> recordedSpans(const QString& file, qint64 frame
     return record ? decoded(*record, frames) : std::nullopt;
 }
 
+void Changes::add(const Take& take)
+{
+    const qint64 changed = take.samples.changedFrom();
+    from = std::min(from, changed);
+    size = take.samples.size();
+    recorded = take.recorded;
+    if (!take.samples.hasChanged())
+        return;
+    while (!sound.empty() && sound.back().first >= changed)
+        sound.pop_back();
+    if (!sound.empty() && sound.back().first + std::ssize(sound.back().second) > changed)
+        sound.back().second.resize(changed - sound.back().first);
+
+    const QList<SampleSpan> sounding = recorded.isEmpty() ? QList<SampleSpan>{{0, size}} : recorded;
+    for (const SampleSpan& span : sounding) {
+        const qint64 first = std::max(span.from, changed);
+        if (first >= span.to)
+            continue;
+        if (sound.empty() || sound.back().first + std::ssize(sound.back().second) != first)
+            sound.emplace_back(first, std::vector<float>());
+        take.samples.appendTo(first, span.to - first, sound.back().second);
+    }
+}
+
 Changes changesIn(const Take& take)
 {
-    Changes changes{take.samples.changedFrom(), take.samples.size(), {}, take.recorded};
-    if (!take.samples.hasChanged())
-        return changes;
-    const QList<SampleSpan> sounding = take.recorded.isEmpty() ? QList<SampleSpan>{{0, changes.size}} : take.recorded;
-    for (const SampleSpan& span : sounding) {
-        const qint64 from = std::max(span.from, changes.from);
-        if (from >= span.to)
-            continue;
-        std::vector<float> piece(span.to - from);
-        take.samples.read(from, piece);
-        changes.sound.emplace_back(from, std::move(piece));
-    }
+    Changes changes;
+    changes.add(take);
     return changes;
 }
 
@@ -369,7 +383,7 @@ Result<void> Draft::writeSound(const Changes& changes)
     return {};
 }
 
-Result<QString> Draft::finish(const Take& take, const QString& name)
+Result<QString> Draft::finish(const Take& take, const QString& name, Changes unwritten)
 {
     // The take goes where a take that is saved now would go, or not into this folder at all.
     const Result<TakeFolder> place = openTakeFolder(m_folder, name);
@@ -377,8 +391,9 @@ Result<QString> Draft::finish(const Take& take, const QString& name)
         return fail(place.error());
     if (!isSameFile(place->descriptor.get(), m_folderDescriptor.get()))
         return fail(folderIsGone(m_folder));
+    unwritten.add(take);
     const Result<QString> file =
-        writeSound(changesIn(take))
+        writeSound(unwritten)
             .and_then([&] { return m_sound->finish(take.samples.size(), trailingRecord(take.recorded)); })
             .and_then([&] {
                 return moveUnderFreeName(m_folderDescriptor.get(), m_place, m_stem + draftSound, name + ".wav");

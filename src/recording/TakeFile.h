@@ -5,6 +5,7 @@
 #include "recording/Take.h"
 
 #include <chrono>
+#include <limits>
 
 /// Getting a take onto the disk. May be called on any thread.
 namespace velisto::TakeFile {
@@ -26,11 +27,14 @@ Outcome save(const Take& take, const QString& name, const QString& folder, const
 
 /// What has changed in a take that is being recorded, copied so that a worker can write it.
 struct Changes {
-    qint64 from = 0; ///< Nothing before it has changed.
+    qint64 from = std::numeric_limits<qint64>::max(); ///< Nothing before it has changed.
     qint64 size = 0;
     /// What the microphone recorded from `from` on, by position; the rest up to `size` is silence.
     std::vector<std::pair<qint64, std::vector<float>>> sound;
     QList<SampleSpan> recorded;
+
+    /// Adds what has changed in `take` since its samples were last marked unchanged, which is later than what is here.
+    void add(const Take& take);
 };
 
 /// What has changed in `take` since its samples were last marked unchanged.
@@ -44,13 +48,12 @@ public:
     /// In `folder`, for the take file "`name`.wav" of a take of that rate and first audio.
     static Result<Draft> begin(const QString& folder, const QString& name, double sampleRate, double firstAudio);
 
-    const QString& folder() const { return m_folder; }
-
     Result<void> write(const Changes& changes);
 
-    /// Writes what is left of `take` and makes the file the take file "`name`.wav", with a number if that is taken.
-    /// The file is the one that `save` writes. Returns where it lies.
-    Result<QString> finish(const Take& take, const QString& name);
+    /// Writes what is left of `take`, which is what `unwritten` holds and what has changed in it since, and makes the
+    /// file the take file "`name`.wav", with a number if that is taken. The file is the one that `save` writes.
+    /// Returns where it lies.
+    Result<QString> finish(const Take& take, const QString& name, Changes unwritten = {});
 
     /// Leaves nothing that `recover` would find.
     void discard();
