@@ -419,9 +419,13 @@ void Draft::discard()
 
 std::vector<Recovered> recover(const QString& folder)
 {
-    const QStringList drafts = QDir(folder).entryList(
-        {".*" + draftSound}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
-    if (drafts.isEmpty())
+    const auto named = [entries = QDir(folder)](const QString& suffix) {
+        return entries.entryList({".*" + suffix}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                                 QDir::Name);
+    };
+    const QStringList drafts = named(draftSound);
+    const QStringList records = named(draftRecord);
+    if (drafts.isEmpty() && records.isEmpty())
         return {};
     const Result<TakeFolder> opened = openTakeFolder(folder, "Take");
     if (!opened)
@@ -429,6 +433,11 @@ std::vector<Recovered> recover(const QString& folder)
     const int descriptor = opened->descriptor.get();
     const QString& place = opened->place;
     const auto remove = [descriptor](const QString& name) { ::unlinkat(descriptor, native(name).constData(), 0); };
+    // A record goes after its sound, when the draft has become a take or was given up.
+    for (const QString& record : records) {
+        if (!exists(descriptor, record.chopped(draftRecord.size()) + draftSound))
+            remove(record);
+    }
 
     std::vector<Recovered> recovered;
     for (const QString& draft : drafts) {

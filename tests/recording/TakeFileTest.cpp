@@ -221,12 +221,10 @@ TEST(TakeFile, ADraftWithoutSoundOrRecordIsRemovedAndOneThatIsHeldIsLeftAlone)
     folder.write(".Take 2026-03-14 09-05-08.protokoll.laufend", "");
     folder.write(".Take 2026-03-14 09-05-09.ton.laufend", "kein Ton");
     folder.write(".Take 2026-03-14 09-05-10.protokoll.laufend", R"({"name": "Take 2026-03-14 09-05-10")");
-    const QStringList before = folder.entries();
 
     EXPECT_THAT(TakeFile::recover(folder.path()), testing::IsEmpty());
     EXPECT_EQ(folder.entries(),
-              (QStringList{".Take 2026-03-14 09-05-07.protokoll.laufend", ".Take 2026-03-14 09-05-07.ton.laufend",
-                           ".Take 2026-03-14 09-05-10.protokoll.laufend"}));
+              (QStringList{".Take 2026-03-14 09-05-07.protokoll.laufend", ".Take 2026-03-14 09-05-07.ton.laufend"}));
 }
 
 } // namespace
