@@ -298,8 +298,8 @@ void Changes::add(const Take& take)
         const qint64 first = std::max(span.from, changed);
         if (first >= span.to)
             continue;
-        if (sound.empty() || sound.back().first + std::ssize(sound.back().second) != first)
-            sound.emplace_back(first, std::vector<float>());
+        // A piece of its own each time, so that no large copy is ever moved.
+        sound.emplace_back(first, std::vector<float>());
         take.samples.appendTo(first, span.to - first, sound.back().second);
     }
 }
