@@ -130,10 +130,11 @@ struct TakeFolder {
 
 Result<TakeFolder> openTakeFolder(const QString& folder, const QString& name)
 {
-    const Result<PendingFile> probe = PendingFile::create(folder + '/' + name + ".wav");
-    if (!probe)
+    // A writer that may write there may make a draft there: a draft never goes through a link at a take's name, for it
+    // becomes a take under a name that is free.
+    if (const Result<PendingFile> probe = PendingFile::create(folder + '/' + name + ".wav"); !probe)
         return fail(probe.error());
-    const QString place = folderOf(probe->path());
+    const QString place = standardized(folder);
     Descriptor descriptor(::open(native(place).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (descriptor.get() < 0)
         return fail(systemError(errno));
