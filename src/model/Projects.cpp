@@ -97,6 +97,7 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         holdOwnFolders();
         removeLeftovers(ownFolders());
         loadBook();
+        recorder.recoverTakes(); // What a killed program was recording, before the voice is assembled.
         jumpTo(0);
     }
     noteRecent(folder);

@@ -38,8 +38,10 @@ PrompterModel::PrompterModel(SettingsStore& store, const Platform& platform)
 
     if (!Snapshot::folder() && !underTests())
         restoreLastProject();
-    if (!Snapshot::folder() && projectFolder().isEmpty())
+    if (!Snapshot::folder() && projectFolder().isEmpty()) {
         loadBook();
+        recorder.recoverTakes();
+    }
 
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.callOnTimeout(this, &PrompterModel::tick);

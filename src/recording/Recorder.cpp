@@ -16,24 +16,41 @@ namespace {
 
 constexpr std::chrono::seconds noticeDuration{6};
 constexpr auto systemDefault = "Systemstandard";
+/// How often the open take goes to its file, so that a program that is killed loses less than a second of it.
+constexpr Seconds draftInterval{0.5};
 
 QString takeFolder(const QString& recordings, bool freeMode)
 {
     return freeMode ? FreeStore::inside(recordings).folder : recordings;
 }
 
-QString readingTakeNotice(const Take& take, const QString& file)
+/// From film time 0:00.
+QString readingTakeLength(const Take& take)
 {
     constexpr double noticeableSilence = 0.5;
     const QString lateStart = ", Ton ab " + formatTime(take.firstAudio, true) + ", davor Stille";
-    return "Gespeichert: " + fileNameOf(file) + " (" + formatTime(take.duration())
-           + (take.firstAudio > noticeableSilence ? lateStart : "") + ")";
+    return formatTime(take.duration()) + (take.firstAudio > noticeableSilence ? lateStart : "");
+}
+
+QString readingTakeNotice(const Take& take, const QString& file)
+{
+    return "Gespeichert: " + fileNameOf(file) + " (" + readingTakeLength(take) + ")";
+}
+
+QString freeTakeSpan(const Take& take)
+{
+    return formatTime(take.firstAudio, true) + "–" + formatTime(take.firstAudio + take.duration(), true);
 }
 
 QString freeTakeNotice(const Take& take)
 {
-    return "Take " + formatTime(take.firstAudio, true) + "–" + formatTime(take.firstAudio + take.duration(), true)
-           + " gespeichert, Text wird erkannt …";
+    return "Take " + freeTakeSpan(take) + " gespeichert, Text wird erkannt …";
+}
+
+QString recoveredNotice(const TakeFile::Recovered& recovered, bool freeMode)
+{
+    return stemOf(recovered.file) + " nach einem Absturz wiederhergestellt ("
+           + (freeMode ? freeTakeSpan(recovered.take) : readingTakeLength(recovered.take)) + ").";
 }
 
 const AudioInput* findInput(const QList<AudioInput>& inputs, const QString& uid)
@@ -43,6 +60,49 @@ const AudioInput* findInput(const QList<AudioInput>& inputs, const QString& uid)
 }
 
 } // namespace
+
+struct Recorder::LiveDraft {
+    const OwnFolders own;
+    const QString name;
+    const QString folder;
+    const double sampleRate;
+    const double firstAudio;
+    std::optional<TakeFile::Draft> file;
+    bool failed = false; ///< Then the take is written as a whole when it is closed, as if it had no draft.
+
+    void write(const TakeFile::Changes& changes)
+    {
+        if (failed)
+            return;
+        if (!file) {
+            Result<TakeFile::Draft> begun = TakeFile::Draft::begin(own, folder, name, sampleRate, firstAudio);
+            failed = !begun;
+            if (failed)
+                return;
+            file.emplace(std::move(*begun));
+        }
+        if (!file->write(changes))
+            giveUp();
+    }
+
+    std::optional<QString> finish(const Take& take, const TakeFile::Changes& unwritten, const QString& finalName,
+                                  const QString& finalFolder)
+    {
+        if (!failed && file && folder == finalFolder) {
+            if (const Result<QString> finished = file->finish(take, finalName, unwritten))
+                return *finished;
+        }
+        giveUp();
+        return std::nullopt;
+    }
+
+    void giveUp()
+    {
+        if (file)
+            file->discard();
+        failed = true;
+    }
+};
 
 Recorder::Recorder(SettingsStore& settings, const HostClock& clock, Microphones& microphones)
     : deviceUID(this, settings, "rec.deviceUID")
@@ -190,7 +250,10 @@ void Recorder::startEngine()
         return;
     }
     const double sampleRate = (*mic)->sampleRate();
-    m_run = Run{std::move(*mic), {sampleRate, freeMode}, std::make_shared<RunLog>(RunLog{freeMode, false, {}}), {}};
+    m_run = Run{.mic = std::move(*mic),
+                .core = {sampleRate, freeMode},
+                .log = std::make_shared<RunLog>(RunLog{freeMode, false, {}}),
+                .lastDraft = m_clock.now()};
 }
 
 void Recorder::update(double filmTime, bool playing)
@@ -200,6 +263,7 @@ void Recorder::update(double filmTime, bool playing)
     const HostTime now = m_clock.now();
     const float peak = takeInAudio();
     save(m_run->core.tick({now, filmTime, playing}));
+    writeOpenTake(now);
 
     meter.update(peak, now);
     watchSilence(peak, playing, now);
@@ -291,18 +355,76 @@ void Recorder::captureFailed(const Error& error)
 
 // Saving
 
+QString Recorder::nameOf(const Take& take) const
+{
+    const auto age = rounded<qint64>((m_clock.now() - take.startHost).count() * 1000);
+    return AudioFiles::takeName(QDateTime::currentDateTime().addMSecs(-age));
+}
+
 void Recorder::save(std::vector<Take> takes)
 {
     const std::shared_ptr<RunLog>& log = m_run->log;
     for (Take& closed : takes) {
         const auto take = std::make_shared<const Take>(std::move(closed));
-        const auto age = rounded<qint64>((m_clock.now() - take->startHost).count() * 1000);
-        m_writes.start([take, name = AudioFiles::takeName(QDateTime::currentDateTime().addMSecs(-age)),
-                        target = takeFolder(folder(), log->freeMode), own = ownFolders(),
-                        refuge = takeFolder(defaultFolder(), log->freeMode)](
-                           const std::stop_token&) { return TakeFile::save(own, *take, name, target, refuge); },
-                       [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
+        // Only the first take that is closed after a draft was written can be the take of that draft.
+        m_writes.start(
+            [take, draft = std::exchange(m_run->draft, nullptr), unwritten = std::exchange(m_run->unwritten, {}),
+             name = nameOf(*take), target = takeFolder(folder(), log->freeMode), own = ownFolders(),
+             refuge = takeFolder(defaultFolder(), log->freeMode)](const std::stop_token&) {
+                if (draft) {
+                    if (const std::optional<QString> file = draft->finish(*take, unwritten, name, target))
+                        return TakeFile::Outcome{*file, {}};
+                }
+                return TakeFile::save(own, *take, name, target, refuge);
+            },
+            [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
     }
+}
+
+void Recorder::writeOpenTake(HostTime now)
+{
+    const Take* const open = m_run->core.openTake();
+    if (!open)
+        return;
+    // Copied a tick at a time, so that no tick copies much.
+    m_run->unwritten.add(*open);
+    m_run->core.markOpenTakeCopied();
+    if (now - m_run->lastDraft < draftInterval)
+        return;
+    m_run->lastDraft = now;
+    if (!m_run->draft) {
+        m_run->draft = std::make_shared<LiveDraft>(LiveDraft{ownFolders(), nameOf(*open),
+                                                             takeFolder(folder(), m_run->log->freeMode),
+                                                             open->sampleRate, open->firstAudio});
+    }
+    // What has been written is let go at once, not when the main thread hears of it.
+    m_writes.start(
+        [draft = m_run->draft,
+         changes = std::optional(std::exchange(m_run->unwritten, {}))](const std::stop_token&) mutable {
+            draft->write(*changes);
+            changes.reset();
+            return true;
+        },
+        [](bool) {});
+}
+
+void Recorder::recoverTakes()
+{
+    QStringList notices;
+    for (const bool free : {false, true}) {
+        for (const TakeFile::Recovered& recovered : TakeFile::recover(ownFolders(), takeFolder(folder(), free))) {
+            if (free && onFreeTake && !onFreeTake(recovered.file, recovered.take))
+                continue;
+            if (!free) {
+                lastTakeURL = recovered.file;
+                if (onReadingTake)
+                    onReadingTake(recovered.file, recovered.take);
+            }
+            notices.append(recoveredNotice(recovered, free));
+        }
+    }
+    if (!notices.isEmpty())
+        showUntilNextAction(notices.join(' '));
 }
 
 void Recorder::afterWrites(std::function<void()> then)

@@ -96,6 +96,10 @@ public:
     /// Calls `then` on the main thread once the takes closed so far are on the disk and have been handed over.
     void afterWrites(std::function<void()> then);
 
+    /// Makes takes of what was being recorded into the recordings folder when the program was killed, hands them over
+    /// as it does saved takes and says so. Drafts that another program is writing stay as they are.
+    void recoverTakes();
+
 private:
     /// What became of the takes of one run. It outlives the run while they are being written.
     struct RunLog {
@@ -103,11 +107,16 @@ private:
         bool savedAny = false;
         QString failure; ///< The latest.
     };
+    /// The file that the open take is written into while it is recorded. Only the writing job touches it.
+    struct LiveDraft;
     struct Run {
         std::unique_ptr<MicCapture> mic;
         RecordingCore core;
         std::shared_ptr<RunLog> log;
         SilenceWatch silence;
+        std::shared_ptr<LiveDraft> draft; ///< Of the take that was open when it was last written.
+        TakeFile::Changes unwritten;      ///< What has changed in the open take since then.
+        HostTime lastDraft;
     };
 
     void followInputs();
@@ -118,6 +127,8 @@ private:
     float takeInAudio();
     void watchSilence(float peak, bool playing, HostTime now);
     void save(std::vector<Take> takes);
+    void writeOpenTake(HostTime now);
+    QString nameOf(const Take& take) const;
     void report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log);
 
     const HostClock& m_clock;

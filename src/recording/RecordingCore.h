@@ -36,6 +36,10 @@ public:
 
     double writtenSeconds() const { return m_assembler.writtenSeconds(); }
 
+    /// The take that is being recorded, if one is. Until it is closed, no other take is.
+    const Take* openTake() const { return m_assembler.openTake(); }
+    void markOpenTakeCopied() { m_assembler.markOpenTakeCopied(); }
+
 private:
     void addSnapshot(ClockSnapshot now);
     void assign();

@@ -14,6 +14,8 @@ constexpr size_t blockSize = 1 << 19;
 
 void SampleTape::append(std::span<const float> samples)
 {
+    if (!samples.empty())
+        m_changedFrom = std::min(m_changedFrom, m_size);
     while (!samples.empty()) {
         if (m_blocks.empty() || m_blocks.back().end() != m_size || m_blocks.back().samples.size() == blockSize) {
             m_blocks.push_back({m_size, {}});
@@ -29,6 +31,8 @@ void SampleTape::append(std::span<const float> samples)
 
 void SampleTape::resize(qint64 size)
 {
+    if (size < m_size)
+        m_changedFrom = std::min(m_changedFrom, size);
     while (!m_blocks.empty() && m_blocks.back().start >= size)
         m_blocks.pop_back();
     if (!m_blocks.empty() && m_blocks.back().end() > size)
@@ -46,6 +50,24 @@ void SampleTape::read(qint64 first, std::span<float> samples) const
         const qint64 to = std::min(end, block->end());
         std::copy_n(block->samples.begin() + (from - block->start), to - from, samples.begin() + (from - first));
     }
+}
+
+} // namespace velisto
+
+namespace velisto {
+
+void SampleTape::appendTo(qint64 first, qint64 count, std::vector<float>& samples) const
+{
+    const qint64 start = std::ssize(samples) - first; // Where position 0 would lie in `samples`.
+    const qint64 end = first + count;
+    for (auto block = std::ranges::upper_bound(m_blocks, first, {}, &Block::end);
+         block != m_blocks.end() && block->start < end; ++block) {
+        const qint64 from = std::max(std::ssize(samples) - start, block->start);
+        samples.resize(start + from);
+        samples.insert(samples.end(), block->samples.begin() + (from - block->start),
+                       block->samples.begin() + (std::min(end, block->end()) - block->start));
+    }
+    samples.resize(start + end);
 }
 
 } // namespace velisto

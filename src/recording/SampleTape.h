@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -24,6 +26,15 @@ public:
 
     /// Fills `samples` from position `first` on. What lies outside the tape is silence.
     void read(qint64 first, std::span<float> samples) const;
+    /// The same, at the end of `samples`.
+    void appendTo(qint64 first, qint64 count, std::vector<float>& samples) const;
+
+    /// From here on the tape may differ from what it was at the last `markUnchanged`, as far as it reaches. Silence
+    /// that `resize` adds counts as unchanged, for whoever copies the tape has it there already or adds it the same
+    /// way.
+    qint64 changedFrom() const { return std::min(m_changedFrom, m_size); }
+    bool hasChanged() const { return m_changedFrom != unchanged; }
+    void markUnchanged() { m_changedFrom = unchanged; }
 
 private:
     struct Block {
@@ -33,8 +44,11 @@ private:
         qint64 end() const { return start + std::ssize(samples); }
     };
 
+    static constexpr qint64 unchanged = std::numeric_limits<qint64>::max();
+
     std::deque<Block> m_blocks; ///< In order and without overlap.
     qint64 m_size = 0;
+    qint64 m_changedFrom = unchanged;
 };
 
 } // namespace velisto

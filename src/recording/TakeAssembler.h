@@ -33,6 +33,10 @@ public:
     /// How much has been recorded into the open take.
     double writtenSeconds() const { return static_cast<double>(m_written) / m_sampleRate; }
 
+    /// The take that is being recorded, if one is. Its samples tell what has changed since `markOpenTakeCopied`.
+    const Take* openTake() const { return m_written > 0 ? &m_open : nullptr; }
+    void markOpenTakeCopied() { m_open.samples.markUnchanged(); }
+
 private:
     qint64 writeHead() const { return m_origin + m_open.samples.size(); }
     bool isNearWriteHead(qint64 position, double seconds) const;

@@ -3,6 +3,9 @@
 #include "support/ModelFixture.h"
 #include "support/Sound.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
 namespace velisto {
 namespace {
 
@@ -118,6 +121,44 @@ TEST_F(Recording, ATakeStaysWithItsProject)
     EXPECT_FALSE(recorder.isSaving());
     EXPECT_THAT(takesIn(), SizeIs(1));
     EXPECT_THAT(takesIn("Anderes/Aufnahmen"), IsEmpty());
+}
+
+TEST_F(Recording, WhatAKilledRunWasRecordingIsInTheVoiceAndTheBookOfTheNextRun)
+{
+    for (const PrompterMode mode : {PrompterMode::lesen, PrompterMode::frei}) {
+        std::optional<PrompterModel> killed(std::in_place, store, platform());
+        killed->openProject(project);
+        killed->mode = mode;
+        killed->toggleRecording();
+        advance(*killed, 7.5);
+        killed->recorder.finishWrites();
+        killed.reset(); // Without a word: the run was killed.
+
+        PrompterModel next(store, platform());
+        next.openProject(project);
+        const QString recordings = project + (mode == PrompterMode::frei ? "/Aufnahmen/Frei" : "/Aufnahmen");
+        const QStringList takes = QDir(recordings).entryList({"Take *.wav"});
+        ASSERT_THAT(takes, SizeIs(1));
+        EXPECT_NEAR(sound::read(recordings + '/' + takes[0]).size(), 7.5 * 48000, 48000);
+        const QRegularExpression told(
+            "^Take .* nach einem Absturz wiederhergestellt \\((0:0[67]|0:00\\.0–0:0[67]\\.\\d)\\)\\.$");
+        EXPECT_TRUE(told.match(next.recorder.notice()).hasMatch()) << next.recorder.notice();
+
+        if (mode == PrompterMode::lesen) {
+            next.fassung.refresh(next);
+            ASSERT_TRUE(waitUntil([&] {
+                settle();
+                return !next.fassung.working() && !next.fassung.rows().isEmpty();
+            }));
+            EXPECT_EQ(next.fassung.rows()[0].pick, takes[0]);
+            EXPECT_EQ(next.fassung.rows()[1].pick, "");
+        } else {
+            ASSERT_THAT(next.book().takes, SizeIs(1));
+            EXPECT_EQ(next.book().takes[0].teile[0].datei, takes[0]);
+            EXPECT_NEAR(next.book().takes[0].ende, 7.5, 1);
+        }
+        QDir(project + "/Aufnahmen").removeRecursively();
+    }
 }
 
 TEST_F(Recording, QuittingRightAfterAStopWaitsForTheTake)

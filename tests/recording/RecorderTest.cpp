@@ -1,18 +1,22 @@
 #include "recording/Recorder.h"
 
 #include "base/Paths.h"
+#include "core/FormatTime.h"
 #include "support/FakeMicrophones.h"
 #include "support/Services.h"
 #include "support/Sound.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace velisto {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::Truly;
 
 class RecorderTest : public testing::Test {
 protected:
@@ -22,22 +26,26 @@ protected:
     }
 
     /// Ticks for some time, while the microphone hears a constant level.
-    void pass(double seconds, bool playing, float level = 0.5)
+    void pass(double seconds, bool playing, float level = 0.5) { pass(recorder, seconds, playing, level); }
+
+    void pass(Recorder& ticked, double seconds, bool playing, float level = 0.5)
     {
         constexpr double tick = 0.02;
         for (long left = std::lround(seconds / tick); left > 0; --left) {
             microphones.hear(sound::Samples(960, level), clock.now() + Seconds(1e-6));
             clock.advance(tick);
             film += playing ? tick : 0;
-            recorder.update(film, playing);
+            ticked.update(film, playing);
         }
     }
 
-    void record(double seconds)
+    void record(double seconds) { record(recorder, seconds); }
+
+    void record(Recorder& recording, double seconds)
     {
-        recorder.start();
-        pass(0.1, false);
-        pass(seconds, true);
+        recording.start();
+        pass(recording, 0.1, false);
+        pass(recording, seconds, true);
     }
 
     QStringList takes(const QString& subfolder = "Aufnahmen") const { return folder.entries(subfolder); }
@@ -72,6 +80,57 @@ TEST_F(RecorderTest, SavesAReadingTakeFromFilmTimeZeroUnderTheTimeOfItsFirstSamp
     const sound::Samples samples = sound::read(recorder.lastTakeURL());
     EXPECT_EQ(sound::peak(sound::between(samples, 0, 39.999)), 0);
     EXPECT_DOUBLE_EQ(sound::rms(sound::between(samples, 40.001, 60.099)), 0.5);
+}
+
+TEST_F(RecorderTest, WhatAProgramThatWasKilledWasRecordingIsATakeWhenItsFolderIsOpenedAgain)
+{
+    for (const bool freeMode : {false, true}) {
+        const QString takeFolder = freeMode ? "Aufnahmen/Frei" : "Aufnahmen";
+        std::optional<Recorder> killed(std::in_place, settings, clock, microphones);
+        killed->folder = recorder.folder;
+        killed->freeMode = freeMode;
+        film = 40;
+        record(*killed, 10.3);
+
+        // Another program that opens the folder meanwhile leaves the take alone, and sees none.
+        recorder.speakerActed();
+        recorder.recoverTakes();
+        EXPECT_EQ(recorder.notice(), "");
+        EXPECT_THAT(takes(takeFolder), Each(Truly([](const QString& name) { return name.endsWith(".laufend"); })));
+
+        killed->finishWrites();
+        killed.reset(); // What it had written stays as it was.
+        QList<std::pair<QString, Take>> handedOver;
+        recorder.onFreeTake = [&](const QString& file, const Take& take) {
+            handedOver.append({file, take});
+            return true;
+        };
+        recorder.onReadingTake = recorder.onFreeTake;
+        recorder.recoverTakes();
+
+        const QStringList files = takes(takeFolder).filter(QRegularExpression("^Take .*\\.wav$"));
+        ASSERT_THAT(files, SizeIs(1));
+        EXPECT_THAT(takes(takeFolder), SizeIs(1));
+        const QString file = folder / takeFolder + '/' + files[0];
+        const sound::Samples samples = sound::read(file);
+        const double length = static_cast<double>(samples.size()) / sound::defaultRate;
+        const double start = freeMode ? 40 : 0;
+        EXPECT_GE(start + length, 50.4 - 1);
+        EXPECT_LE(start + length, 50.4);
+        EXPECT_EQ(sound::peak(sound::between(samples, 0, 40 - start - 0.001)), 0);
+        EXPECT_DOUBLE_EQ(sound::rms(sound::between(samples, 40.001 - start, length)), 0.5);
+        EXPECT_EQ(TakeFile::recordedSpans(file, std::ssize(samples)),
+                  (QList<SampleSpan>{{freeMode ? 0 : 40 * 48000, std::ssize(samples)}}));
+
+        ASSERT_THAT(handedOver, SizeIs(1));
+        EXPECT_EQ(handedOver[0].first, file);
+        EXPECT_EQ(handedOver[0].second.firstAudio, 40);
+        EXPECT_EQ(handedOver[0].second.samples.size(), std::ssize(samples));
+        const QString span = freeMode ? "0:40.0–" + formatTime(start + length, true)
+                                      : formatTime(length) + ", Ton ab 0:40.0, davor Stille";
+        EXPECT_EQ(recorder.notice(), stemOf(file) + " nach einem Absturz wiederhergestellt (" + span + ").");
+        EXPECT_FALSE(recorder.noticeClearsItself());
+    }
 }
 
 TEST_F(RecorderTest, TakesOfTheSameSecondAllGetAFile)
@@ -157,13 +216,19 @@ TEST_F(RecorderTest, ATakeThatItsFolderRefusesGoesToTheDefaultFolder)
     recorder.stop(Recorder::Sync::yes);
 
     const QString refuge = folder / "Heim/Documents/Velisto/Aufnahmen";
-    EXPECT_THAT(takes(), IsEmpty());
     EXPECT_EQ(folderOf(recorder.lastTakeURL()), refuge);
     EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 48000, 2);
     EXPECT_EQ(recorder.notice(),
               "Take „" + fileNameOf(recorder.lastTakeURL())
                   + "“ ließ sich nicht speichern: Die Zugriffsrechte fehlen. Der Take liegt stattdessen in „" + refuge
                   + "“.");
+
+    // The take was being written into the folder until it refused: what is left there is emptied, and no take when
+    // the folder is opened again.
+    EXPECT_THAT(takes(), Each(Truly([](const QString& name) { return name.endsWith(".laufend"); })));
+    QFile::setPermissions(folder / "Aufnahmen", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    recorder.recoverTakes();
+    EXPECT_THAT(takes(), IsEmpty());
 }
 
 TEST_F(RecorderTest, AFullDiskLosesNoTakeAndKeepsNoHalfOfOne)

@@ -1,8 +1,12 @@
 #include "recording/TakeFile.h"
 
+#include "base/Paths.h"
 #include "recording/AudioFiles.h"
+#include "recording/TakeAssembler.h"
 #include "support/Sound.h"
 #include "support/Support.h"
+
+#include <QDir>
 
 namespace velisto {
 namespace {
@@ -80,6 +84,148 @@ TEST(TakeFile, ATakeWithoutAnUnderstoodRecordHasNone)
             << to.toStdString();
     }
     EXPECT_EQ(TakeFile::recordedSpans(folder.write("Take x.wav", intact.chopped(3)), 4800), std::nullopt);
+}
+
+/// A piece of sound as the take assembly gets it: its film time and its length.
+struct Piece {
+    double film;
+    double seconds;
+};
+
+/// Plays the pieces into a take and writes it into a draft after every second piece, as the recorder does.
+class DraftedTake {
+public:
+    DraftedTake(const QString& folder, bool freeMode)
+        : m_folder(folder)
+        , m_assembler(rate, freeMode)
+    {}
+
+    /// Returns the take as it stood when it was last written into the draft.
+    Take play(const std::vector<Piece>& pieces)
+    {
+        for (size_t index = 0; index < pieces.size(); ++index) {
+            // Every piece sounds differently, so that what it overwrites shows, and none begins with a zero.
+            sound::Samples samples =
+                sound::tone(pieces[index].seconds, 300 + 50 * static_cast<double>(index), 0.3F, rate);
+            for (float& sample : samples)
+                sample += 0.1F + 0.05F * static_cast<float>(index);
+            m_assembler.process(samples, pieces[index].film, true, {});
+            if (index % 2 == 1)
+                write();
+        }
+        return m_written;
+    }
+
+    Result<QString> finish()
+    {
+        m_assembler.close();
+        const std::vector<Take> closed = m_assembler.collect();
+        m_closed = closed.at(0);
+        return m_draft->finish(m_closed, name);
+    }
+
+    const Take& closed() const { return m_closed; }
+    /// As a killed program leaves it.
+    void drop() { m_draft.reset(); }
+
+    static constexpr auto name = "Take 2026-03-14 09-05-07";
+
+private:
+    void write()
+    {
+        const Take& open = *m_assembler.openTake();
+        if (!m_draft)
+            m_draft = *TakeFile::Draft::begin(OwnFolders{}, m_folder, name, open.sampleRate, open.firstAudio);
+        ASSERT_TRUE(succeeded(m_draft->write(TakeFile::changesIn(open))));
+        m_assembler.markOpenTakeCopied();
+        m_written = open;
+    }
+
+    QString m_folder;
+    TakeAssembler m_assembler;
+    std::optional<TakeFile::Draft> m_draft;
+    Take m_written;
+    Take m_closed;
+};
+
+QByteArray savedBytes(const Take& take)
+{
+    const TestFolder folder;
+    return contentsOf(TakeFile::save(OwnFolders{}, take, DraftedTake::name, folder.path(), folder.path()).file);
+}
+
+struct DraftCase {
+    const char* what;
+    bool freeMode;
+    std::vector<Piece> pieces;
+};
+
+const DraftCase draftCases[] = {
+    {"begins late", false, {{2.0, 0.3}, {2.3, 0.3}, {2.6, 0.21}, {2.81, 0.3}, {3.11, 0.2}, {3.31, 0.3}}},
+    {"jumps forward and back",
+     false,
+     {{0.5, 0.4}, {0.9, 0.4}, {3.0, 0.3}, {3.3, 0.3}, {2.7, 0.5}, {3.2, 0.2}, {3.4, 0.3}}},
+    {"jumps back over a gap",
+     false,
+     {{0.2, 0.3}, {2.0, 0.3}, {2.3, 0.3}, {1.8, 0.30002}, {2.10002, 0.2}, {2.30002, 0.1}}},
+    {"jumps back and forward between two writes", false, {{0, 0.5}, {0.5, 0.5}, {0.6, 0.2}, {1.5, 0.3}, {1.8, 0.1}}},
+    {"free", true, {{5.0, 0.3}, {5.3, 0.3}, {5.6, 0.3}, {5.9, 0.3}, {6.2, 0.1}}},
+};
+
+TEST(TakeFile, ADraftThatIsFinishedIsTheFileThatSavingTheTakeWrites)
+{
+    for (const DraftCase& draftCase : draftCases) {
+        const TestFolder folder;
+        DraftedTake take(folder.path(), draftCase.freeMode);
+        take.play(draftCase.pieces);
+        // Neither the assembly nor anyone else sees the take as long as it is being recorded.
+        EXPECT_THAT(QDir(folder.path()).entryList({"Take *.wav"}), testing::IsEmpty()) << draftCase.what;
+        EXPECT_THAT(TakeFile::recover(OwnFolders{}, folder.path()), testing::IsEmpty()) << draftCase.what;
+
+        const Result<QString> file = take.finish();
+        ASSERT_TRUE(succeeded(file)) << draftCase.what;
+        EXPECT_EQ(*file, folder / "Take 2026-03-14 09-05-07.wav");
+        EXPECT_EQ(contentsOf(*file), savedBytes(take.closed())) << draftCase.what;
+        EXPECT_EQ(folder.entries(), QStringList{fileNameOf(*file)}) << draftCase.what;
+    }
+}
+
+TEST(TakeFile, WhatAKilledProgramLeftOfADraftBecomesTheTakeAsItWasLastWritten)
+{
+    for (const DraftCase& draftCase : draftCases) {
+        const TestFolder folder;
+        folder.write("Take 2026-03-14 09-05-07.wav", "schon da");
+        DraftedTake drafted(folder.path(), draftCase.freeMode);
+        const Take written = drafted.play(draftCase.pieces);
+        drafted.drop();
+
+        const std::vector<TakeFile::Recovered> recovered = TakeFile::recover(OwnFolders{}, folder.path());
+        ASSERT_EQ(recovered.size(), 1U) << draftCase.what;
+        EXPECT_EQ(recovered[0].file, folder / "Take 2026-03-14 09-05-07 2.wav");
+        EXPECT_EQ(contentsOf(recovered[0].file), savedBytes(written)) << draftCase.what;
+        const Take& take = recovered[0].take;
+        EXPECT_EQ(take.samples.size(), written.samples.size());
+        EXPECT_EQ(take.sampleRate, rate);
+        EXPECT_EQ(take.firstAudio, written.firstAudio);
+        EXPECT_EQ(take.recorded, written.recorded);
+        EXPECT_EQ(folder.entries().size(), 2) << draftCase.what;
+        EXPECT_THAT(TakeFile::recover(OwnFolders{}, folder.path()), testing::IsEmpty());
+    }
+}
+
+TEST(TakeFile, ADraftWithoutSoundOrRecordIsRemovedAndOneThatIsHeldIsLeftAlone)
+{
+    const TestFolder folder;
+    DraftedTake held(folder.path(), false);
+    held.play({{1, 0.2}, {1.2, 0.2}});
+    folder.write(".Take 2026-03-14 09-05-08.ton.laufend", "");
+    folder.write(".Take 2026-03-14 09-05-08.protokoll.laufend", "");
+    folder.write(".Take 2026-03-14 09-05-09.ton.laufend", "kein Ton");
+    folder.write(".Take 2026-03-14 09-05-10.protokoll.laufend", R"({"name": "Take 2026-03-14 09-05-10")");
+
+    EXPECT_THAT(TakeFile::recover(OwnFolders{}, folder.path()), testing::IsEmpty());
+    EXPECT_EQ(folder.entries(),
+              (QStringList{".Take 2026-03-14 09-05-07.protokoll.laufend", ".Take 2026-03-14 09-05-07.ton.laufend"}));
 }
 
 } // namespace

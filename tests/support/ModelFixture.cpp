@@ -25,14 +25,14 @@ Platform ModelRig::platform()
     };
 }
 
-void ModelRig::advance(double seconds, float level)
+void ModelRig::advance(PrompterModel& ticked, double seconds, float level)
 {
     constexpr double frame = 1.0 / 64; // Adds up without rounding errors.
     for (double left = seconds; left > 0; left -= frame) {
         const double step = std::min(left, frame);
         microphones.hear(std::vector<float>(rounded<size_t>(step * microphones.sampleRate), level), hostClock.now());
         hostClock.advance(step);
-        model.tick();
+        ticked.tick();
     }
 }
 

@@ -30,7 +30,9 @@ public:
 
     /// Moves the host clock in steps of one frame, with a tick after each. A running microphone hears a
     /// constant `level` meanwhile.
-    void advance(double seconds, float level = 0.25F);
+    void advance(double seconds, float level = 0.25F) { advance(model, seconds, level); }
+    /// The same for another run.
+    void advance(PrompterModel& ticked, double seconds, float level = 0.25F);
 
     /// Makes a project folder below `folder` with this script (if it has sections), and opens it.
     QString openProjectWith(const Script& script, const QString& name = "Projekt");
