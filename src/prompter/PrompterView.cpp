@@ -23,6 +23,7 @@
 #include "widgets/ViewSlot.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QWindow>
@@ -44,6 +45,7 @@ constexpr auto geometryKey = "windowGeometry";
 
 PrompterView::PrompterView(PrompterModel& model)
     : m_model(model)
+    , m_toolbar(new PrompterToolbar(model))
     , m_stage(new ViewSlot)
     , m_overlay(new ViewSlot)
     , m_notice(new StageNote(StageNote::Kind::notice))
@@ -63,7 +65,7 @@ PrompterView::PrompterView(PrompterModel& model)
     setAttribute(Qt::WA_AlwaysShowToolTips); // It often floats beside the program that has the keyboard.
     // The bars run below the take list too: beside it, the smallest window would leave them too little room.
     QWidget* middle = makeInspector(makeStageSplit());
-    setCentralWidget(boxed(column({new PrompterToolbar(model), growing(middle), m_microphoneBar, m_timeline}, 0)));
+    setCentralWidget(boxed(column({m_toolbar, growing(middle), m_microphoneBar, m_timeline}, 0)));
     openDroppedFiles(*this, model);
     observe({&model}, this, [this] { refresh(); });
 }
@@ -191,6 +193,37 @@ void PrompterView::showEvent(QShowEvent* event)
 void PrompterView::mousePressEvent(QMouseEvent* event)
 {
     m_grabbedAt = event->button() == Qt::LeftButton ? std::optional(event->position()) : std::nullopt;
+}
+
+void PrompterView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        setFocus();
+    else
+        QMainWindow::keyPressEvent(event);
+}
+
+bool PrompterView::focusNextPrevChild(bool next)
+{
+    // Qt's chain holds widgets in the order in which they joined the window, so a stage made later, as on a change of
+    // mode, would come after the bars below it. Within each part the chain holds.
+    QList<QWidget*> stops;
+    for (const QWidget* part : {m_toolbar, static_cast<QWidget*>(m_split), static_cast<QWidget*>(m_takes),
+                                static_cast<QWidget*>(m_microphoneBar), static_cast<QWidget*>(m_timeline)}) {
+        for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+            const bool stop = (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isEnabled()
+                              && widget->isVisibleTo(this) && !widget->focusProxy();
+            if (stop && part->isAncestorOf(widget))
+                stops.append(widget);
+        }
+    }
+    if (stops.isEmpty())
+        return false;
+    const auto count = stops.size();
+    const qsizetype at = stops.indexOf(focusWidget());
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void PrompterView::mouseMoveEvent(QMouseEvent* event)

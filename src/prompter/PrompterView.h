@@ -28,6 +28,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    /// Escape, like a click on the stage, takes the keyboard from a control, so that Space runs the film again.
+    void keyPressEvent(QKeyEvent* event) override;
+    /// Tab goes through the window from top to bottom: toolbar, video and stage, take list, the bars below.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     /// Tries the take book once more; if it still fails, asks whether to quit all the same.
@@ -43,6 +47,7 @@ private:
     bool showsStageVideo() const;
 
     PrompterModel& m_model;
+    QWidget* m_toolbar;
     ViewSlot* m_stage;   ///< The editor, the Lektorat, or the stage of the mode.
     ViewSlot* m_overlay; ///< Over the stage, while the recorder runs.
     StageNote* m_notice;

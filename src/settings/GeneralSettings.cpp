@@ -26,7 +26,7 @@ constexpr ShortcutRow shortcutRows[] = {
 
 GeneralSettings::GeneralSettings(PrompterModel& model)
 {
-    auto* project = new PathLabel;
+    auto* project = new PathLabel("Projekt");
     auto* script = new Label({}, {.tone = Palette::secondary, .fit = Fit::elideMiddle});
     auto* choose = new Button("Anderen Sprechertext wählen …", {}, [&model] { openFilePanel(model); });
     FormSection* files = addSection({}, "Änderungen an der Datei werden sofort übernommen.");

@@ -7,10 +7,13 @@
 
 namespace velisto {
 
-PathLabel::PathLabel(int mostLines)
+PathLabel::PathLabel(const QString& title, int mostLines)
     : m_mostLines(mostLines)
 {
+    setAccessibleName(title);
     setReadOnly(true);
+    // A screen reader may write into a read-only text; the path comes back.
+    connect(this, &QTextEdit::textChanged, this, &PathLabel::fit, Qt::QueuedConnection);
     setFrameShape(NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

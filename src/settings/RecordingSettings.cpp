@@ -16,7 +16,7 @@ namespace velisto {
 
 RecordingSettings::RecordingSettings(PrompterModel& model)
 {
-    auto* folder = new PathLabel(2);
+    auto* folder = new PathLabel("Ordner", 2);
     auto* choose = new Button("Ordner wählen …", {}, [&model] { RecordingActions::chooseFolder(model); });
     auto* reset = new Button({}, {.help = "Wieder im Ordner „Aufnahmen“ ablegen"},
                              [&model] { RecordingActions::setFolder(model, {}); });

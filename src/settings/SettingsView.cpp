@@ -1,5 +1,6 @@
 #include "settings/SettingsView.h"
 
+#include "base/RawValue.h"
 #include "model/PrompterModel.h"
 #include "platform/desktop/WindowHints.h"
 #include "settings/AISettingsView.h"
@@ -9,6 +10,7 @@
 #include "settings/StageSettings.h"
 #include "widgets/Bindings.h"
 #include "widgets/ControlKeys.h"
+#include "widgets/Layouts.h"
 #include "widgets/Shapes.h"
 
 #include <QEvent>
@@ -25,8 +27,6 @@ namespace {
 constexpr int windowWidth = 500;
 constexpr int highestTab = 640;
 constexpr int lowestTab = 240;
-/// Until the desktop has framed the window.
-constexpr int commonTitleBar = 40;
 /// For the bars of a desktop that Qt does not know of.
 constexpr int commonPanels = 48;
 
@@ -48,6 +48,19 @@ SettingsView::SettingsView(PrompterModel& model, QWidget* parent)
         if (!endEditing(*this))
             close();
     });
+
+    // Shift+Tab reaches Qt as Backtab, with or without Shift.
+    const QList<std::pair<QList<QKeySequence>, int>> turns{
+        {{Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::Key_Tab}, 1},
+        {{Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_Backtab,
+          Qt::CTRL | Qt::SHIFT | Qt::Key_Tab},
+         -1}};
+    for (const auto& [keys, step] : turns) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { turnTab(step); });
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, step] { turnTab(step); });
+    }
 
     auto* tabBar = new SegmentedControl("Einstellungen", {{"Allgemein", Icon::settings},
                                                           {"Bühne", Icon::textSize},
@@ -83,16 +96,20 @@ void SettingsView::refresh()
     shown->show();
 }
 
+void SettingsView::turnTab(int step)
+{
+    const QList<SettingsTab> tabs = allCases<SettingsTab>();
+    const auto count = static_cast<int>(tabs.size());
+    m_model.settingsTab = tabs[(static_cast<int>(tabs.indexOf(m_model.settingsTab())) + step + count) % count];
+}
+
 int SettingsView::room() const
 {
-    const QScreen* screen = this->screen();
-    if (!screen)
+    if (!screen())
         return highestTab;
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int frame = margins.top() > 0 ? margins.top() + margins.bottom() : commonTitleBar;
     const int panels = windowsCanBeMoved() ? 0 : commonPanels;
     const int tabBar = m_header->sizeHint().height() + 1;
-    return std::max(lowestTab, screen->availableGeometry().height() - frame - panels - tabBar);
+    return std::max(lowestTab, roomOnScreen(*this) - panels - tabBar);
 }
 
 void SettingsView::keepOnScreen()

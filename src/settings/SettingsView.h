@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/AccessibleContent.h"
+
 #include <QWidget>
 
 class QScrollArea;
@@ -11,9 +13,12 @@ class PrompterModel;
 /// The settings window. Every control writes its setting at once, and the window is as high as the tab on show, as far
 /// as the screen has room; a taller tab scrolls. It never reaches below the screen: where the program can move it, it
 /// moves up as it grows; where it cannot, it appears as high as its tallest tab and never grows beyond that.
-class SettingsView : public QWidget {
+/// Ctrl+Page Down and Ctrl+Tab turn to the next tab, Ctrl+Page Up and Ctrl+Shift+Tab to the one before.
+class SettingsView : public QWidget, public AccessibleContent {
 public:
     explicit SettingsView(PrompterModel& model, QWidget* parent = nullptr);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -22,6 +27,7 @@ protected:
 
 private:
     void refresh();
+    void turnTab(int step);
     /// The height that tabs may take here, below the tab bar.
     int room() const;
     void keepOnScreen();

@@ -14,12 +14,16 @@ namespace {
 
 using namespace DisplayChoices;
 
-/// Shown as it is, but out of reach, with the reason.
-void disableWithReason(QWidget* row, QWidget* control, const QString& reason)
+/// Shown as it is, but out of reach, with the reason: as help, and below the section, where the keyboard and a screen
+/// reader find it too.
+void disableWithReason(FormSection* section, QWidget* row, QWidget* control, const QString& reason,
+                       QStringList& reasons)
 {
     row->setEnabled(false);
     setHelp(row, reason);
     setHelp(control, reason);
+    reasons.append(reason);
+    section->setFooter(reasons.join(' '));
 }
 
 Picker* percentPicker(const QString& title, std::span<const double> shares)
@@ -48,14 +52,15 @@ StageSettings::StageSettings(PrompterModel& model)
     connect(opacity, &Picker::chosen, this, [&model](const QVariant& share) { model.opacity = share.toDouble(); });
     FormSection* window = addSection("Fenster");
     Toggle* floating = bound(new Toggle("Schwebend über allen Fenstern"), model.floating);
+    QStringList reasons;
     QWidget* floatingRow = window->addControl(floating);
     if (!windowsCanFloat())
-        disableWithReason(floatingRow, floating, whyNotFloating);
+        disableWithReason(window, floatingRow, floating, whyNotFloating, reasons);
     QWidget* opacityRow = window->addControl(opacity);
     if (!windowsCanBeTranslucent())
-        disableWithReason(opacityRow, opacity, whyNotTranslucent);
+        disableWithReason(window, opacityRow, opacity, whyNotTranslucent, reasons);
     Toggle* hidden = bound(new Toggle("Bei Bildschirmaufnahmen ausblenden"), model.hideFromCapture);
-    disableWithReason(window->addControl(hidden), hidden, whyNotHiddenFromCapture);
+    disableWithReason(window, window->addControl(hidden), hidden, whyNotHiddenFromCapture, reasons);
 
     observe({&model}, this, [=, &model] {
         points->setText(QString::number(saturated<int>(model.fontSize())) + " pt");

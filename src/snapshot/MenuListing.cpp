@@ -37,7 +37,7 @@ QString lineOf(const QAction& item)
 {
     if (item.isSeparator())
         return "---";
-    QString line = item.text().replace("&&", "&");
+    QString line = item.iconText(); // As it reads: without the marks of mnemonics, "&&" as "&".
     if (!item.shortcut().isEmpty())
         line += '\t' + keysText(item.shortcut()[0]);
     if (!item.objectName().isEmpty())

@@ -1,5 +1,8 @@
 #include "widgets/ControlKeys.h"
 
+#include "widgets/PlainText.h"
+
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -7,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextEdit>
@@ -31,12 +35,27 @@ bool movesWithin(int key)
     }
 }
 
+/// Space and Return press a button, toggle a switch and open a drop-down.
+bool pressesOn(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isPressable(const QObject* object)
+{
+    const auto* list = qobject_cast<const QComboBox*>(object);
+    return qobject_cast<const QAbstractButton*>(object) || (list && !list->isEditable());
+}
+
 bool usesArrowKeys(const QObject* object)
 {
-    return qobject_cast<const QAbstractSlider*>(object) || qobject_cast<const QComboBox*>(object)
-           || qobject_cast<const QAbstractItemView*>(object) || qobject_cast<const QAbstractSpinBox*>(object)
-           || qobject_cast<const QLineEdit*>(object) || qobject_cast<const QTextEdit*>(object)
-           || qobject_cast<const QPlainTextEdit*>(object) || qobject_cast<const QTabBar*>(object);
+    // One of several exclusive choices moves to its neighbours, as a radio button does.
+    const auto* choice = qobject_cast<const QAbstractButton*>(object);
+    return (choice && choice->autoExclusive()) || qobject_cast<const QAbstractSlider*>(object)
+           || qobject_cast<const QComboBox*>(object) || qobject_cast<const QAbstractItemView*>(object)
+           || qobject_cast<const QAbstractSpinBox*>(object) || qobject_cast<const QLineEdit*>(object)
+           || qobject_cast<const QTextEdit*>(object) || qobject_cast<const QPlainTextEdit*>(object)
+           || qobject_cast<const QTabBar*>(object);
 }
 
 class KeysOfControlsInUse : public QObject {
@@ -46,6 +65,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::Show)
+            prepare(*menu);
+        if (event->type() == QEvent::KeyPress)
+            return pressedWithReturn(watched, *static_cast<QKeyEvent*>(event));
         // Before a key becomes a shortcut, the focused widget is asked whether it wants the key itself.
         if (event->type() != QEvent::ShortcutOverride)
             return false;
@@ -54,11 +77,46 @@ protected:
             key->accept();
             return true;
         }
-        const Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (key->modifiers() & chords || !movesWithin(key->key()) || !usesArrowKeys(watched)
-            || !static_cast<QWidget*>(watched)->isEnabled())
+        const auto* widget = qobject_cast<const QWidget*>(watched); // Shortcuts are also asked of windows.
+        if (key->modifiers() & chords || !widget || !widget->isEnabled())
+            return false;
+        const bool own =
+            movesWithin(key->key()) ? usesArrowKeys(watched) : pressesOn(key->key()) && isPressable(watched);
+        if (!own)
             return false;
         key->accept();
+        return true;
+    }
+
+private:
+    static void prepare(QMenu& menu)
+    {
+        giveMnemonics(menu.actions());
+        if (menu.property(closesOnTrigger).toBool())
+            return;
+        menu.setProperty(closesOnTrigger, true);
+        // A click or a key closes the menu before its item acts; a screen reader's "Press" leaves it open.
+        QObject::connect(&menu, &QMenu::triggered, &menu, [&menu] {
+            for (int open = 0; menu.isVisible() && QApplication::activePopupWidget() && open < deepestMenus; ++open)
+                QApplication::activePopupWidget()->close();
+        });
+    }
+
+    static constexpr auto closesOnTrigger = "closesOnTrigger";
+    static constexpr int deepestMenus = 8;
+    static constexpr Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+    /// Qt's buttons and drop-downs take Space only; Return does the same, also outside a dialog.
+    static bool pressedWithReturn(QObject* watched, const QKeyEvent& key)
+    {
+        const bool isReturn = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (!isReturn || key.modifiers() & chords || watched != QApplication::focusWidget() || !isPressable(watched)
+            || !static_cast<QWidget*>(watched)->isEnabled())
+            return false;
+        if (auto* button = qobject_cast<QAbstractButton*>(watched))
+            button->animateClick();
+        else
+            static_cast<QComboBox*>(watched)->showPopup();
         return true;
     }
 };

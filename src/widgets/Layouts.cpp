@@ -1,6 +1,8 @@
 #include "widgets/Layouts.h"
 
 #include <QGridLayout>
+#include <QScreen>
+#include <QWindow>
 
 namespace velisto {
 namespace {
@@ -79,6 +81,18 @@ QScrollArea* scrolling(QWidget* content)
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     return area;
+}
+
+int roomOnScreen(const QWidget& window)
+{
+    // Until the desktop has framed the window, a common title bar.
+    constexpr int commonTitleBar = 40;
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    const QMargins margins = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+    const int frame = margins.top() > 0 ? margins.top() + margins.bottom() : commonTitleBar;
+    return screen->availableGeometry().height() - frame;
 }
 
 QScrollArea* centered(QLayout* content, int width)

@@ -57,6 +57,9 @@ QWidget* boxed(QLayout* layout);
 /// Scrolls `content` up and down, without a frame or a background of its own.
 QScrollArea* scrolling(QWidget* content);
 
+/// The height that a window may take on its screen, its frame and title bar left out, so that none of it lies below.
+int roomOnScreen(const QWidget& window);
+
 /// `content` in the middle of the room, at most `width` wide. It scrolls when the room is too low.
 QScrollArea* centered(QLayout* content, int width);
 

@@ -32,6 +32,15 @@ Picker::Picker(const QString& title, const QList<Entry>& entries)
         m_wanted = value();
         emit chosen(value());
     });
+    // A screen reader's action on an entry of the open list selects it without making it the current one, as the
+    // arrow keys do; that chooses the entry, as a click does.
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList picked = view()->selectionModel()->selectedIndexes();
+        if (!view()->isVisible() || picked.size() != 1 || picked.first() == view()->currentIndex())
+            return;
+        setCurrentIndex(picked.first().row());
+        hidePopup();
+    });
 }
 
 void Picker::setEntries(const QList<Entry>& entries)
@@ -67,6 +76,8 @@ QSize Picker::minimumSizeHint() const
 
 void Picker::showPopup()
 {
+    if (!isEnabled()) // A screen reader's action would open it all the same.
+        return;
     QComboBox::showPopup();
     // Qt makes the list as wide as the closed picker needs. The list needs room for its check marks too, and shows
     // in full what the closed picker shortens; it stays on the screen.

@@ -3,6 +3,7 @@
 #include "widgets/Layouts.h"
 #include "widgets/Painting.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScopedValueRollback>
 
@@ -54,10 +55,15 @@ SegmentedControl::SegmentedControl(const QString& title, const QList<Choice>& ch
         auto* segment = new SegmentButton(choice);
         const auto index = static_cast<int>(m_segments.size());
         // A screen reader's "Toggle" checks a segment without a click.
-        connect(segment, &Button::toggled, this, [this, index](bool on) {
+        connect(segment, &Button::toggled, this, [this, segment, index](bool on) {
+            // Tab stops at the chosen segment only; the arrow keys move along the others.
+            segment->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+            if (on && isAncestorOf(QApplication::focusWidget()))
+                segment->setFocus();
             if (on && !m_showing)
                 emit chosen(index);
         });
+        segment->setFocusPolicy(Qt::NoFocus);
         layout()->addWidget(segment);
         m_segments.append(segment);
     }

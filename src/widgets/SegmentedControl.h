@@ -4,7 +4,8 @@
 
 namespace velisto {
 
-/// One of a few choices, all in view. Each segment is a button with its title as its accessible name.
+/// One of a few choices, all in view. Each segment is a button with its title as its accessible name. The keyboard
+/// reaches it as one stop, on the chosen segment, and ← and → choose the neighbours.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 

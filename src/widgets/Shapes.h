@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/AccessibleContent.h"
 #include "widgets/Design.h"
 
 #include <QVariantAnimation>
@@ -35,11 +36,14 @@ public:
     explicit Surface(QLayout* content = nullptr, Tone fill = Palette::surface);
 };
 
-class Hairline : public Surface {
+/// A divider, and a separator to a screen reader.
+class Hairline : public Surface, public AccessibleContent {
     Q_OBJECT
 
 public:
     explicit Hairline(Qt::Orientation orientation = Qt::Horizontal, Tone tone = Palette::hairline);
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Separator; }
 };
 
 /// A status light. `setFill` changes its colour.

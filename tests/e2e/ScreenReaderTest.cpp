@@ -97,5 +97,31 @@ TEST_P(OnEitherDesktop, TheSettingsTabsTurnThePageAndEveryRowNamesItsControl)
     EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("settingsTab") == "ki"; }));
 }
 
+TEST_P(OnEitherDesktop, ControlsHaveTheRolesNamesAndStatesOfWhatTheyAre)
+{
+    RunningProgram program({.project = project, .wayland = GetParam()});
+    EXPECT_EQ(program.awaitElement("Pegel").role, "progress bar");
+
+    // A switch in a menu shows its state.
+    program.choose("Spiegeln");
+    EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("mirror").toBool(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const QList<ScreenReader::Element> elements = program.read();
+        const auto mirror = std::ranges::find(elements, QString("Spiegeln"), &ScreenReader::Element::name);
+        return mirror != elements.end() && mirror->checked && !mirror->shown;
+    }));
+
+    program.choose("Einstellungen …");
+    program.awaitShown("Anderen Sprechertext wählen …");
+    QList<ScreenReader::Element> elements = program.read();
+    const auto window = std::ranges::find(elements, QString("Einstellungen"), &ScreenReader::Element::name);
+    ASSERT_NE(window, elements.end());
+    EXPECT_EQ(window->role, "dialog");
+    // The path itself is named, not only its row.
+    EXPECT_TRUE(std::ranges::any_of(elements, [](const ScreenReader::Element& element) {
+        return element.name == "Projekt" && element.role == "text";
+    }));
+}
+
 } // namespace
 } // namespace velisto

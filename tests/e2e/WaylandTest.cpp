@@ -53,11 +53,18 @@ TEST_P(OnBothDesktops, FloatingAndOpacityAreOutOfReachWithTheReasonOnlyOnWayland
                 << name << " in " << window;
         }
     }
+    // The reason is help on the control, and a text below the rows, which needs no pointer.
     QStringList help;
-    for (const ScreenReader::Element& element : named(elements, "*", "Einstellungen"))
+    QStringList texts;
+    for (const ScreenReader::Element& element : named(elements, "*", "Einstellungen")) {
         help.append(element.description);
-    for (const QString reason : {"nicht selbst über allen anderen halten", "die Deckkraft seines Fensters nicht"})
+        texts.append(element.name);
+    }
+    for (const QString reason : {"nicht selbst über allen anderen halten", "die Deckkraft seines Fensters nicht"}) {
         EXPECT_EQ(help.join('\n').contains(reason), onWayland) << reason;
+        EXPECT_EQ(texts.join('\n').contains(reason), onWayland) << reason;
+    }
+    EXPECT_TRUE(texts.join('\n').contains("nicht vor Bildschirmaufnahmen verbergen"));
 
     program.choose("Beenden");
     EXPECT_EQ(program.awaitExit(), 0) << program.output();

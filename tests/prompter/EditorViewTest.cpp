@@ -6,6 +6,7 @@
 #include "support/ModelFixture.h"
 #include "support/Views.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 
@@ -193,6 +194,22 @@ TEST_F(Editor, TabGoesThroughAllCardsInOrderAndKeepsTheKeyboardInView)
             visited.append(*view->draft().selected());
     }
     EXPECT_THAT(visited, testing::ElementsAre(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+TEST(TimeFieldTest, WhatAScreenReaderWritesCountsAtOnceAndWhatIsNoNumberIsRefused)
+{
+    TimeField field("Ab");
+    field.showSeconds(5);
+    QList<double> committed;
+    QObject::connect(&field, &TimeField::committed, [&](double seconds) { committed.append(seconds); });
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_TRUE(reader && reader->editableTextInterface());
+
+    reader->editableTextInterface()->replaceText(0, static_cast<int>(field.text().size()), "8");
+    EXPECT_EQ(committed, QList<double>{8});
+    reader->setText(QAccessible::Value, "zwölf");
+    EXPECT_EQ(field.text(), "8");
+    EXPECT_EQ(committed.last(), 8);
 }
 
 } // namespace

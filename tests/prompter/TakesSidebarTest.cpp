@@ -31,8 +31,9 @@ protected:
         QApplication::sendEvent(list().viewport(), &event);
         const std::unique_ptr<QMenu> menu(list().findChild<QMenu*>());
         QStringList entries;
+        // As the entries read: without the marks of their mnemonics.
         for (const QAction* action : menu->actions())
-            entries.append(action->isEnabled() ? action->text() : '[' + action->text() + ']');
+            entries.append(action->isEnabled() ? action->iconText() : '[' + action->iconText() + ']');
         return entries;
     }
 

@@ -1,5 +1,7 @@
 #include "settings/SettingsView.h"
 
+#include "settings/PathLabel.h"
+
 #include "support/LoopbackOBS.h"
 #include "support/LoopbackOllama.h"
 #include "support/ModelFixture.h"
@@ -7,6 +9,7 @@
 #include "widgets/Slider.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -171,6 +174,20 @@ TEST_F(SettingsWindow, AStoredKeysHintIsShownWhole)
         const int room = key.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &key).width() - 2 * 2;
         EXPECT_LE(key.fontMetrics().horizontalAdvance(key.placeholderText()), room) << field.toStdString();
     }
+}
+
+TEST(PathLabelTest, IsNamedAndRefusesWhatAScreenReaderWrites)
+{
+    PathLabel path("Projekt");
+    path.resize(400, 40);
+    path.showPath("/Filme/Hafen");
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&path);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->text(QAccessible::Name), "Projekt");
+    if (QAccessibleEditableTextInterface* text = reader->editableTextInterface())
+        text->replaceText(0, static_cast<int>(path.toPlainText().size()), "/anderswo");
+    reader->setText(QAccessible::Value, "/anderswo");
+    EXPECT_TRUE(waitUntil([&] { return path.toPlainText() == "/Filme/Hafen"; }));
 }
 
 } // namespace velisto

@@ -14,6 +14,7 @@ constexpr auto accessible = "org.a11y.atspi.Accessible";
 constexpr auto properties = "org.freedesktop.DBus.Properties";
 constexpr uint checkedState = 1U << 4U;
 constexpr uint enabledState = 1U << 8U;
+constexpr uint focusedState = 1U << 12U;
 constexpr uint showingState = 1U << 25U;
 constexpr uint screenCoordinates = 0;
 constexpr uint labelForRelation = 1;
@@ -45,7 +46,9 @@ QDBusPendingCall ask(const QDBusConnection& bus, const Node& node, const QString
 {
     QDBusMessage call = QDBusMessage::createMethodCall(node.program, node.path, interface, method);
     call.setArguments(arguments);
-    return bus.asyncCall(call);
+    // A program does not answer for an element that it has just dropped, and the bus would wait 25 s for it.
+    constexpr int patience = 2000;
+    return bus.asyncCall(call, patience);
 }
 
 Inquiry inquire(const QDBusConnection& bus, const Node& node)
@@ -162,6 +165,7 @@ QList<ScreenReader::Element> ScreenReader::read(bool hidden) const
                                   .place = inquiry.extents.value(),
                                   .enabled = (states & enabledState) != 0,
                                   .checked = (states & checkedState) != 0,
+                                  .focused = (states & focusedState) != 0,
                                   .shown = shown,
                                   .role = inquiry.role.value(),
                                   .isTitle = !relatedIn(inquiry.relations, labelForRelation).isEmpty(),

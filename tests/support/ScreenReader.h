@@ -16,6 +16,7 @@ public:
         QRect place; ///< On the screen. On Wayland, in its window.
         bool enabled = false;
         bool checked = false;
+        bool focused = false; ///< It has the keyboard.
         bool shown = true;
         QString role;         ///< As AT-SPI names it: "push button", "combo box".
         QString title;        ///< Of the label that names it, as the title of a form row names its control.

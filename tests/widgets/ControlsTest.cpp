@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -188,6 +189,58 @@ TEST(Picker, TheOpenListShowsEveryEntryWholeAndStaysOnTheScreen)
     EXPECT_GE(picker->view()->viewport()->width(), checkMarkColumn + text + Space::m);
     EXPECT_TRUE(screen.contains(list->geometry())) << list->geometry().right() << " " << screen.right();
     picker->hidePopup();
+}
+
+TEST(Picker, AScreenReaderOpensItOnlyWhileEnabledAndChoosesAnEntryOfTheOpenList)
+{
+    QWidget window;
+    auto* picker = new Picker("Medienquelle", Picker::entriesOf(QStringList{"Film", "Kamera", "Bühne"}));
+    window.setLayout(row({picker}));
+    showView(window, {300, 60});
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(picker);
+    ASSERT_TRUE(reader && reader->actionInterface());
+    const QString open = reader->actionInterface()->actionNames().value(0);
+
+    picker->setEnabled(false);
+    reader->actionInterface()->doAction(open);
+    EXPECT_FALSE(picker->view()->window()->isVisible());
+
+    picker->setEnabled(true);
+    const QSignalSpy chosen(picker, &Picker::chosen);
+    reader->actionInterface()->doAction(open);
+    ASSERT_TRUE(waitUntil([&] { return picker->view()->window()->isVisible(); }));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(picker->view());
+    ASSERT_TRUE(list && list->tableInterface());
+    QAccessibleInterface* entry = list->tableInterface()->cellAt(2, 0);
+    ASSERT_TRUE(entry && entry->actionInterface()) << list->childCount();
+    const QStringList actions = entry->actionInterface()->actionNames();
+    ASSERT_FALSE(actions.isEmpty());
+    entry->actionInterface()->doAction(actions.first());
+    EXPECT_TRUE(waitUntil([&] { return !picker->view()->window()->isVisible(); })) << actions.join(", ");
+    EXPECT_EQ(picker->value(), "Bühne") << actions.join(", ");
+    EXPECT_EQ(chosen.size(), 1);
+}
+
+TEST(Menu, GetsMnemonicsThatDoNotCollideAndClosesWhenAScreenReaderPressesAnEntry)
+{
+    QMenu menu;
+    int pressed = 0;
+    for (const QString title : {"Video wählen …", "Video entfernen", "Einstellungen …", "Hafen && Kai"})
+        menu.addAction(title, [&] { ++pressed; });
+    menu.addSeparator();
+    menu.popup({100, 100});
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }));
+    QStringList titles;
+    for (const QAction* action : menu.actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, QStringList({"&Video wählen …", "Video &entfernen", "E&instellungen …", "&Hafen && Kai", ""}));
+
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(&menu)->child(1);
+    ASSERT_TRUE(entry && entry->actionInterface());
+    EXPECT_EQ(entry->text(QAccessible::Name), "Video entfernen");
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(waitUntil([&] { return !menu.isVisible(); }));
 }
 
 TEST(TextArea, GrowsWithItsTextUpToItsLimitAndKeepsEveryCharacter)

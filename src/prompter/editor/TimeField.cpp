@@ -34,6 +34,11 @@ TimeField::TimeField(const QString& title)
     setFixedWidth(fieldWidth);
     setAlignment(Qt::AlignRight);
     connect(this, &QLineEdit::editingFinished, this, &TimeField::commit);
+    // A screen reader writes the whole text at once, with no typing and no leaving of the field.
+    connect(this, &TextField::edited, this, [this] {
+        if (!isModified())
+            take();
+    });
 }
 
 void TimeField::showSeconds(double seconds)
@@ -46,10 +51,15 @@ void TimeField::showSeconds(double seconds)
 void TimeField::commit()
 {
     // A time that was only looked at keeps the decimals that its file gave it.
-    if (!isModified())
-        return;
+    if (isModified())
+        take();
+}
+
+void TimeField::take()
+{
     m_seconds = parsed(text()).value_or(m_seconds);
-    setText(formatted(m_seconds));
+    setModified(false);
+    showText(formatted(m_seconds));
     emit committed(m_seconds);
 }
 

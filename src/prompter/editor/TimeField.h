@@ -5,7 +5,7 @@
 namespace velisto {
 
 /// Seconds with at most one decimal. An entry counts once it is committed: by Return, by leaving the field or by
-/// `commit`. One that is no number is dropped.
+/// `commit`; one that a screen reader writes, at once. One that is no number is dropped.
 class TimeField : public TextField {
     Q_OBJECT
 
@@ -21,6 +21,8 @@ signals:
     void committed(double seconds);
 
 private:
+    void take();
+
     double m_seconds = 0;
 };
 

@@ -33,6 +33,15 @@ DiffText::DiffText(const QString& title, WordDiff::Kind marked)
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(0);
 
+    // A screen reader may write into a read-only text; the diff comes back.
+    connect(
+        this, &QTextEdit::textChanged, this,
+        [this] {
+            if (toPlainText() != shownText())
+                fillDocument();
+        },
+        Qt::QueuedConnection);
+
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -98,17 +107,32 @@ QTextCharFormat DiffText::markFormat() const
     return format;
 }
 
+QList<std::pair<QString, bool>> DiffText::shownParts() const
+{
+    QList<std::pair<QString, bool>> shown;
+    for (const auto& [text, kind] : m_parts) {
+        if (kind == WordDiff::Kind::same || kind == m_marked)
+            shown.append({shown.isEmpty() ? text : " " + text, kind == m_marked});
+    }
+    return shown;
+}
+
+QString DiffText::shownText() const
+{
+    QString text;
+    for (const auto& [part, marked] : shownParts())
+        text += part;
+    return text;
+}
+
 void DiffText::fillDocument()
 {
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.removeSelectedText();
-    for (const auto& [text, kind] : m_parts) {
-        if (kind == WordDiff::Kind::same || kind == m_marked)
-            cursor.insertText(cursor.atStart() ? text : " " + text,
-                              kind == m_marked ? markFormat() : QTextCharFormat());
-    }
+    for (const auto& [part, marked] : shownParts())
+        cursor.insertText(part, marked ? markFormat() : QTextCharFormat());
     cursor.endEditBlock();
     // Otherwise each time it is drawn, the text would be shaped anew.
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())

@@ -10,7 +10,7 @@
 namespace velisto {
 
 /// One side of a word diff, selectable and as high as its text: the old text with its removed words struck through, or
-/// the new one with its added words highlighted.
+/// the new one with its added words highlighted. What a screen reader writes into it is refused.
 class DiffText : public QTextEdit {
     Q_OBJECT
 
@@ -32,6 +32,9 @@ protected:
 
 private:
     QTextCharFormat markFormat() const;
+    /// The texts that it shows, each with whether it is marked.
+    QList<std::pair<QString, bool>> shownParts() const;
+    QString shownText() const;
     void fillDocument();
     void forgetHeights();
 

@@ -31,7 +31,6 @@ FassungRow::FassungRow(PrompterModel& model)
     m_time = new Button({}, {.role = ButtonRole::link, .help = "Fassung ab hier abspielen"},
                         [this] { m_model.fassung.playFrom(m_state.row); });
     m_time->setFont(Typo::rowTime());
-    m_time->setFocusPolicy(Qt::NoFocus);
     m_time->setMinimumWidth(timeWidth);
 
     setLayout(
@@ -59,7 +58,6 @@ QLayout* FassungRow::buildText()
         "Text ändern", Icon::pencil, [this] { beginEditing(); }, "Text korrigieren; die Aufnahme bleibt, wie sie ist",
         ControlSize::small);
     pencil->setTint(Palette::secondary);
-    pencil->setFocusPolicy(Qt::NoFocus);
 
     m_reading = boxed(row({growing(m_text), {pencil, Qt::AlignTop}}));
     m_textColumn = column({m_title, m_reading, Stretch{}}, 0);
@@ -81,7 +79,6 @@ QLayout* FassungRow::buildActions()
     m_noTake->setFixedSize(takesWidth, ControlHeight::regular);
 
     m_retake = new Button("Neu aufnehmen", {}, [this] { m_model.retakeFromListening(m_state.row); });
-    m_retake->setFocusPolicy(Qt::NoFocus);
 
     m_actions = row({m_takes, m_noTake, {m_retake, Qt::AlignRight}});
     return m_actions;

@@ -11,6 +11,7 @@
 #include "widgets/PlainText.h"
 
 #include <QApplication>
+#include <QShortcut>
 
 namespace velisto {
 
@@ -56,6 +57,9 @@ PrompterCommands::PrompterCommands(PrompterModel& model, const WindowItems& wind
     RecordingItems::addTo(addMenu("Aufnahme"), model);
     addScriptMenu();
     addWindowMenu(windows);
+    giveMnemonics(actions());
+    // F10 opens the first menu, and the arrow keys walk on from there.
+    new QShortcut(Qt::Key_F10, this, [this] { setActiveAction(actions().first()); });
 }
 
 void PrompterCommands::addFileMenu(const WindowItems& windows)

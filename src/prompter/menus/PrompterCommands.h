@@ -14,7 +14,8 @@ struct WindowItems {
     std::function<void()> quit;
 };
 
-/// The menu bar. Every item calls one operation of the model or one action, and keeps no state.
+/// The menu bar. Every item calls one operation of the model or one action, and keeps no state. F10 opens its first
+/// menu, Alt and a letter the menu of that mnemonic.
 class PrompterCommands : public QMenuBar {
 public:
     PrompterCommands(PrompterModel& model, const WindowItems& windows);

@@ -10,6 +10,7 @@
 #include "widgets/PlainText.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
 
 namespace velisto {
 
@@ -48,19 +49,21 @@ MusicSheet::MusicSheet(PrompterModel& model, QWidget* window)
     : QDialog(window)
     , m_model(model)
     , m_brief(model.musicBrief)
+    , m_form(new Form)
     , m_choices(new FormSection)
     , m_create(new Button("Erzeugen", {.role = ButtonRole::prominent}, [this] { accept(); }))
 {
     setWindowTitle("Musik erzeugen");
-    auto* form = new Form;
-    form->addSection(m_choices);
+    m_form->addSection(m_choices);
     addDescription();
     addService();
-    addKeys(form);
+    addKeys(m_form);
 
     auto* cancel = new Button("Abbrechen", {}, [this] { reject(); });
-    auto* buttons = new Surface(padded(row({Stretch{}, cancel, m_create}), Space::l), Palette::bar);
-    setLayout(column({form, new Hairline, buttons}, 0));
+    m_buttons = new Surface(padded(row({Stretch{}, cancel, m_create}), Space::l), Palette::bar);
+    QScrollArea* choices = scrolling(m_form);
+    choices->installEventFilter(this);
+    setLayout(column({choices, new Hairline, m_buttons}, 0));
     for (Button* button : findChildren<Button*>())
         button->setAutoDefault(false);
     m_create->setDefault(true);
@@ -78,6 +81,14 @@ bool MusicSheet::event(QEvent* event)
     return QDialog::event(event);
 }
 
+bool MusicSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    // The scrolling choices do not pass on that their content has changed its height.
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeight();
+    return QDialog::eventFilter(watched, event);
+}
+
 void MusicSheet::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel) && endEditing(*this))
@@ -87,7 +98,8 @@ void MusicSheet::keyPressEvent(QKeyEvent* event)
 
 void MusicSheet::fitHeight()
 {
-    setFixedSize(sheetWidth, layout()->totalHeightForWidth(sheetWidth));
+    const int content = m_form->layout()->totalHeightForWidth(sheetWidth) + 1 + m_buttons->sizeHint().height();
+    setFixedSize(sheetWidth, std::min(content, roomOnScreen(*this)));
 }
 
 void MusicSheet::done(int result)

@@ -15,7 +15,7 @@ class MusicBrief;
 class PrompterModel;
 
 /// Prepares one generation of music, and asks for the service's key if there is none. It follows the desktop's
-/// appearance although it is opened from the dark stage.
+/// appearance although it is opened from the dark stage. Where the screen is too low for it, its choices scroll.
 class MusicSheet : public QDialog {
 public:
     /// Modal over `window`; it deletes itself when it is closed.
@@ -25,6 +25,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     /// Escape ends the typing in a field first, and only then closes the sheet.
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -39,6 +40,8 @@ private:
 
     PrompterModel& m_model;
     MusicBrief& m_brief;
+    Form* m_form;
+    QWidget* m_buttons = nullptr;
     FormSection* m_choices;
     Button* m_create;
 

@@ -29,7 +29,8 @@ public:
     static QAccessibleInterface* create(const QString&, QObject* object)
     {
         auto* const meter = qobject_cast<LevelMeter*>(object);
-        return meter ? new AccessibleMeter(meter, QAccessible::Indicator) : nullptr;
+        // Qt's bridge knows no level bar; a progress bar is read the same way.
+        return meter ? new AccessibleMeter(meter, QAccessible::ProgressBar) : nullptr;
     }
 
     QString text(QAccessible::Text kind) const override

@@ -1,0 +1,146 @@
+#include "base/Json.h"
+#include "support/ModelFixture.h"
+#include "support/RunningProgram.h"
+
+#include <QRegularExpression>
+
+namespace velisto {
+namespace {
+
+// A user with the keyboard alone, on either desktop: what the keys press, and where Tab goes.
+class KeyboardTest : public testing::TestWithParam<bool> {
+public:
+    KeyboardTest()
+    {
+        folder.write("Hafen/sprechertext.json", compactJson(listToJson(sampleScript())));
+        folder.write("Hafen/velisto.json", R"({"ohneVideo": true})");
+    }
+
+    RunningProgram start() const
+    {
+        return RunningProgram({.project = folder / "Hafen", .wayland = GetParam(), .keyboard = true});
+    }
+
+    /// The name of the control that has the keyboard, once the screen reader has heard of it; empty for none.
+    static QString focused(const RunningProgram& program)
+    {
+        const QList<ScreenReader::Element> elements = program.read();
+        // The window that holds the keyboard counts as focused too.
+        const auto found = std::ranges::find_if(elements, [](const ScreenReader::Element& element) {
+            return element.focused && element.role != "frame" && element.role != "dialog";
+        });
+        return found == elements.end() ? QString() : found->name;
+    }
+
+    /// Presses `key` until `name` has the keyboard. Returns what had it on the way, `name` last.
+    static QStringList pressUntil(const RunningProgram& program, const QString& key, const QString& name)
+    {
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
+        QStringList passed;
+        for (int presses = 0; presses < 60; ++presses) {
+            const QString before = focused(program);
+            program.press(key);
+            QString now;
+            // The screen reader hears of the new focus a moment later; two controls of one name may follow each other.
+            for (int look = 0; look < 10 && (now.isEmpty() || now == before); ++look) {
+                // Answering what the program asks of the screen reader meanwhile.
+                static_cast<void>(waitUntil([] { return false; }, std::chrono::milliseconds(100)));
+                now = focused(program);
+            }
+            passed.append(now);
+            if (pattern.match(now).hasMatch())
+                return passed;
+        }
+        ADD_FAILURE() << "Never reached " << name.toStdString() << " on the way " << passed.join(" | ").toStdString();
+        return passed;
+    }
+
+    const TestFolder folder;
+};
+
+// On Weston the screen reader hears of no focus, so Tab cannot be followed there.
+INSTANTIATE_TEST_SUITE_P(, KeyboardTest, testing::Values(false), [](const auto&) { return "X11"; });
+
+TEST_P(KeyboardTest, SpacePressesTheControlReachedWithTabAndElseRunsTheFilm)
+{
+    RunningProgram program = start();
+    program.awaitShown("Start");
+    pressUntil(program, "Tab", "Takeliste");
+    program.press("space");
+    program.awaitShown("Noch keine Takes");
+    EXPECT_TRUE(RunningProgram::setting("showTakes").toBool());
+    program.press("Return");
+    program.awaitGone("Noch keine Takes");
+    program.awaitShown("Start"); // The film stood still all the while.
+
+    program.press("Escape");
+    program.press("space");
+    program.awaitShown("Pause");
+    program.press("space");
+    program.awaitShown("Start");
+}
+
+TEST_P(KeyboardTest, TheSettingsTabsTurnWithTheKeysAndTheirControlsTakeSpaceAndReturn)
+{
+    RunningProgram program = start();
+    program.awaitShown("Start");
+    program.press("ctrl+comma");
+    program.awaitShown("Anderen Sprechertext wählen …");
+    const QList<ScreenReader::Element> elements = program.read();
+    const auto window = std::ranges::find(elements, QString("Einstellungen"), &ScreenReader::Element::name);
+    ASSERT_NE(window, elements.end());
+    EXPECT_EQ(window->role, "dialog");
+
+    // Tab stops at the shown tab, the arrows choose another, and Tab goes on into it.
+    EXPECT_EQ(pressUntil(program, "Tab", "Allgemein").size(), 1);
+    program.press("Right");
+    EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("settingsTab") == "buehne"; }));
+    EXPECT_EQ(focused(program), "Bühne");
+    const QStringList way = pressUntil(program, "Tab", "Text spiegeln.*");
+    EXPECT_FALSE(way.contains("Allgemein"));
+    program.press("space");
+    EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("mirror").toBool(); }));
+    program.press("Return");
+    EXPECT_TRUE(waitUntil([] { return !RunningProgram::setting("mirror").toBool(); }));
+
+    const QList<std::pair<QString, QString>> turns{
+        {"ctrl+Next", "aufnahme"}, {"ctrl+Tab", "obs"}, {"ctrl+shift+Tab", "aufnahme"}, {"ctrl+Prior", "buehne"}};
+    for (const auto& [keys, tab] : turns) {
+        program.press(keys);
+        EXPECT_TRUE(waitUntil([&] { return RunningProgram::setting("settingsTab") == tab; })) << keys.toStdString();
+    }
+    program.press("Escape");
+    program.awaitGone("Anderen Sprechertext wählen …");
+    program.awaitShown("Start");
+}
+
+TEST_P(KeyboardTest, FTenAndAltWithALetterOpenTheMenus)
+{
+    RunningProgram program = start();
+    program.awaitShown("Start");
+    program.press("F10");
+    program.awaitShown("Neues Projekt …");
+    program.press("Escape");
+    program.awaitGone("Neues Projekt …");
+    program.press("alt+f");
+    program.awaitShown("Alle nach vorne bringen");
+    // A letter chooses the item that it marks, and that closes the menu.
+    program.press("a");
+    program.awaitGone("Alle nach vorne bringen");
+}
+
+TEST_P(KeyboardTest, TabReachesEveryControlOfAListeningRowBeforeTheFilmTime)
+{
+    RunningProgram program = start();
+    program.press("ctrl+3");
+    program.awaitShown("Bühne, Abhören");
+    const QStringList way = pressUntil(program, "Tab", "Filmzeit");
+    const auto at = [&](const QString& name) { return way.indexOf(name); };
+    EXPECT_GE(at("Text ändern"), 0) << way.join(" | ").toStdString();
+    EXPECT_GE(at("Neu aufnehmen"), 0) << way.join(" | ").toStdString();
+    EXPECT_LT(at("Text ändern"), at("Neu aufnehmen"));
+    EXPECT_LT(at("Neu aufnehmen"), at("Filmzeit"));
+}
+
+} // namespace
+} // namespace velisto
