@@ -270,6 +270,8 @@ TEST_F(Lektorat, ACancelledRunFreesTheSystemModel)
     ASSERT_TRUE(waitUntil([] { return SystemModel::loadedCount() > 0; }));
     model.cancelLektorat();
     EXPECT_TRUE(waitUntil([] { return SystemModel::loadedCount() == 0; }));
+    // A run that went on would have reported its first batch before it freed the model at its end.
+    EXPECT_EQ(model.lektorat()->done, 0);
 }
 
 } // namespace
