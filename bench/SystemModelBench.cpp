@@ -201,11 +201,15 @@ void realAnswers()
         const AnswersToTheirEnd client;
         const auto count = [&](const LektoratRunner::BatchResult& batch) { failed += batch.error ? 1 : 0; };
         LektoratRunner::run(client, {inputs, cps, LektoratPrompt::builtInStyle(), ""}, count, {});
+        double largestOfRun = 0;
         for (const AnswersToTheirEnd::Answer& answer : client.answers()) {
             longest = std::max(longest, answer.length);
-            largestShare = std::max(largestShare, double(answer.length) / double(answer.bound));
+            largestOfRun = std::max(largestOfRun, double(answer.length) / double(answer.bound));
             overBound += answer.length > answer.bound ? 1 : 0;
+            report("  an answer, against its bound of " + QString::number(answer.bound), double(answer.length), "ch");
         }
+        report("the longest share of its bound that an answer of this run took", largestOfRun, "x");
+        largestShare = std::max(largestShare, largestOfRun);
     }
     report("batches that failed in three runs, for instance on a quote that the model left out", failed, "");
     report("the longest answer of three runs", double(longest), "ch");
