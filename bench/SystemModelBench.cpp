@@ -4,9 +4,16 @@
 #include "ai/LektoratPrompt.h"
 #include "ai/LektoratRunner.h"
 #include "ai/LektoratSession.h"
+#include "base/Paths.h"
+#include "base/Text.h"
 #include "platform/inference/Inference.h"
 #include "platform/inference/SystemModel.h"
 #include "support/ToyLanguageModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
 
 namespace velisto::bench {
 namespace {
@@ -88,7 +95,7 @@ void loopingModel()
     const double boundedSeconds = (boundedBefore + secondsOf(longest).first) / 2;
     reportOf("a batch of two sections on a model that never ends, as before", unboundedSeconds, unbounded);
     reportOf("the same batch, stopped at the longest answer it can need", boundedSeconds, bounded);
-    reportAtMost("the stopped batch against the one before", boundedSeconds / unboundedSeconds, 0.31, "x");
+    reportAtMost("the stopped batch against the one before", boundedSeconds / unboundedSeconds, 0.45, "x");
 }
 
 /// A run of four batches.
@@ -111,11 +118,153 @@ void keptInstructions()
     reportAtMost("the run that keeps them against the batches on their own", kept / separate, 0.8, "x");
 }
 
+/// A film of a minute, spoken freely: eight sections with fillers and repetitions, each of about six and a half
+/// seconds.
+QList<LektoratInput> explainer()
+{
+    const Script script{
+        {"Intro", 0, 6.5,
+         "Also, ähm, ich zeig euch heute mal, wie ich morgens mit dem kleinen Lautsprecher hier aufwache."},
+        {"Alltag", 7.5, 14,
+         "Früher hab ich, äh, jeden Abend am Handy rumgedrückt, bis ich irgendwann, ja, eingeschlafen bin."},
+        {"Problem", 15, 21.5,
+         "Und das Problem war halt, dass das Handy die ganze Nacht, die ganze Nacht an war und geleuchtet hat."},
+        {"Idee", 22.5, 29,
+         "Dann hab ich mir gedacht, okay, ich brauch eigentlich nur Musik und einen Schlaf-Timer, mehr nicht."},
+        {"Lösung", 30, 36.6,
+         "Und genau das macht der hier, also man drückt einmal oben drauf, und nach dreißig Minuten ist Ruhe."},
+        {"Speicher", 37.5, 44.15,
+         "Im Speicher sind, ähm, so um die zwanzig Hörbücher, die lade ich einfach, einfach per Kabel rauf."},
+        {"Preis", 45, 51.5,
+         "Gekostet hat er, glaub ich, so um die vierzig Euro, und das ist, finde ich, echt, echt in Ordnung."},
+        {"Schluss", 52.5, 59,
+         "Also, ähm, wenn ihr auch abends nicht vom Handy wegkommt, probiert das mal aus, ja, tschüss."},
+    };
+    return LektoratSession::inputs(script);
+}
+
+/// The system model, but every answer runs to its end, so that its length can be held against the bound that the
+/// runner set.
+class AnswersToTheirEnd : public AppleClient {
+public:
+    struct Answer {
+        qsizetype length = 0;
+        qsizetype bound = 0;
+    };
+
+    std::unique_ptr<AISeries> series() const override
+    {
+        return std::make_unique<Series>(AppleClient::series(), m_answers);
+    }
+
+    QList<Answer> answers() const { return *m_answers; }
+
+private:
+    class Series : public AISeries {
+    public:
+        Series(std::unique_ptr<AISeries> model, std::shared_ptr<QList<Answer>> answers)
+            : m_model(std::move(model))
+            , m_answers(std::move(answers))
+        {}
+
+        Result<QString> complete(const AIRequest& request, const std::stop_token& stop) override
+        {
+            AIRequest whole = request;
+            whole.longestAnswer = 0;
+            Result<QString> answer = m_model->complete(whole, stop);
+            if (answer)
+                m_answers->append({characterCount(*answer), request.longestAnswer});
+            return answer;
+        }
+
+    private:
+        std::unique_ptr<AISeries> m_model;
+        std::shared_ptr<QList<Answer>> m_answers;
+    };
+
+    std::shared_ptr<QList<Answer>> m_answers = std::make_shared<QList<Answer>>();
+};
+
+/// Three Lektorat runs over the explainer, as the program makes them.
+void realAnswers()
+{
+    const QList<LektoratInput> inputs = explainer();
+    constexpr qsizetype longestSeen = 841; // Of granite 3.3 2B, the longest answer seen with the bound before.
+    reportAtLeast("the bound of the batch \"Lösung, Speicher\"", LektoratPrompt::longestAnswer(inputs.mid(4, 2), cps),
+                  2 * longestSeen, "ch");
+    constexpr int runs = 3;
+    int failed = 0;
+    qsizetype longest = 0;
+    double largestShare = 0;
+    int overBound = 0;
+    for (int run = 0; run < runs; ++run) {
+        const AnswersToTheirEnd client;
+        const auto count = [&](const LektoratRunner::BatchResult& batch) { failed += batch.error ? 1 : 0; };
+        LektoratRunner::run(client, {inputs, cps, LektoratPrompt::builtInStyle(), ""}, count, {});
+        double largestOfRun = 0;
+        for (const AnswersToTheirEnd::Answer& answer : client.answers()) {
+            longest = std::max(longest, answer.length);
+            largestOfRun = std::max(largestOfRun, double(answer.length) / double(answer.bound));
+            overBound += answer.length > answer.bound ? 1 : 0;
+            report("  an answer, against its bound of " + QString::number(answer.bound), double(answer.length), "ch");
+        }
+        report("the longest share of its bound that an answer of this run took", largestOfRun, "x");
+        largestShare = std::max(largestShare, largestOfRun);
+    }
+    report("batches that failed in three runs, for instance on a quote that the model left out", failed, "");
+    report("the longest answer of three runs", double(longest), "ch");
+    reportAtMost("answers longer than their bound", overBound, 0, "");
+    reportAtMost("the longest share of its bound that an answer took", largestShare, 0.5, "x");
+}
+
+/// A model that writes on, asked for a story with the bound of a batch of two sections.
+void realStory()
+{
+    const QList<LektoratInput> batch = explainer().mid(4, 2);
+    const SystemModel::Question story{.instructions = "Du bist ein Erzähler, der nie zum Ende kommt.",
+                                      .text =
+                                          "Erzähle eine sehr lange Geschichte über einen Hafen, mit vielen Kapiteln."};
+    const auto secondsOf = [&](qsizetype longestAnswer) {
+        SystemModel::Series series;
+        SystemModel::Question bounded = story;
+        bounded.longestAnswer = longestAnswer;
+        const double seconds = millisecondsFor([&] { std::ignore = series.respond(bounded, {}); }) / 1000;
+        report("  tokens of its answer", series.lastWork().written, "");
+        return seconds;
+    };
+    const double bounded = secondsOf(LektoratPrompt::longestAnswer(batch, cps));
+    reportAtMost("a story stopped at the bound of a batch of two sections", bounded, 60, "s");
+    const double atTheCap = secondsOf(0);
+    report("the same story at the engine's own bound", atTheCap, "s");
+}
+
+/// With real weights: `VELISTO_SYSTEM_MODEL` names a GGUF file, which is the user's system model meanwhile.
+void realModel()
+{
+    const QString file = qEnvironmentVariable("VELISTO_SYSTEM_MODEL");
+    if (file.isEmpty()) {
+        std::puts("  (figures of real weights only with VELISTO_SYSTEM_MODEL naming a GGUF file)");
+        return;
+    }
+    const QString installed = Inference::userModelPath(SystemModel::fileName);
+    if (!QDir().mkpath(folderOf(installed)) || !QFile::link(QFileInfo(file).absoluteFilePath(), installed)) {
+        report("a system model that could not be installed, so no figures of real weights", 1, "");
+        return;
+    }
+    report("threads of the engine, as many as the machine has free", Inference::threadCount(), "");
+    realAnswers();
+    report("threads of the engine, as many as the machine has free", Inference::threadCount(), "");
+    realStory();
+    QFile::remove(installed);
+}
+
 const Benchmark systemModel("systemmodel", [] {
     report("threads of the engine, as many as the machine has free", Inference::threadCount(), "");
     loopingModel();
     keptInstructions();
 });
+
+const Benchmark realSystemModel("realsystemmodel", realModel);
 
 } // namespace
 } // namespace velisto::bench

@@ -62,8 +62,10 @@ QString entry(const LektoratInput& section, double cps, const QString& stills)
 // In characters.
 constexpr qsizetype jsonOfAnswer = 40;  // {"abschnitte":[ … ]}, with line breaks.
 constexpr qsizetype jsonOfSection = 80; // {"szene":"","text":"","begruendung":""}, spread over indented lines.
-constexpr qsizetype reasoning = 160;    // A sentence, and not a short one.
-constexpr double roomToSpare = 1.5;
+// As long as real models write one: some quote the task at length, up to some 300 characters.
+constexpr qsizetype reasoning = 320;
+// A well-formed answer is never cut; a model that writes on still stops long before the engine's own bound.
+constexpr double roomToSpare = 1.75;
 
 QJsonObject strictObject(const QJsonArray& required, const QJsonObject& properties)
 {

@@ -21,8 +21,8 @@ QString system(const QString& style);
 QString user(const QList<LektoratInput>& all, const QList<LektoratInput>& batch, double cps,
              const QList<qsizetype>& imageCounts);
 
-/// In characters, the longest answer that `batch` can need: each text at its budget or as it stands, a sentence of
-/// reasoning and the JSON around them, with room to spare.
+/// In characters, the longest answer that `batch` can need: each text at its budget or as it stands, a reason as long
+/// as real models write and the JSON around them, with room to spare.
 qsizetype longestAnswer(const QList<LektoratInput>& batch, double cps);
 
 /// The shape of the answer.

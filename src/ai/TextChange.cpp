@@ -1,7 +1,6 @@
 #include "ai/TextChange.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace velisto {
 
@@ -33,10 +32,10 @@ Segment* findByName(Script& script, const LektoratInput& target)
     return &*std::ranges::find(script, target.szene, &Segment::szene);
 }
 
-/// Puts the new text into `text` and returns the way back.
-TextChange exchangeText(QString& text, const TextChange& change)
+/// The change that brings `text` back once `change` is made.
+TextChange wayBack(const QString& text, const TextChange& change)
 {
-    TextChange back{change.target, std::exchange(text, change.text)};
+    TextChange back{change.target, text};
     back.target.text = change.text;
     return back;
 }
@@ -50,8 +49,10 @@ QList<TextChange> applyChanges(Script& script, const QList<TextChange>& changes,
         Segment* section = newerText == NewerText::replace ? findByName(script, change.target) : nullptr;
         if (!section)
             section = findByText(script, change.target);
-        if (section)
-            back.append(exchangeText(section->text, change));
+        if (!section)
+            continue;
+        back.append(wayBack(section->text, change));
+        section->text = change.text;
     }
     return back;
 }
@@ -63,8 +64,8 @@ QList<TextChange> applyChanges(TakeBook& book, const QList<TextChange>& changes,
         FreeTake* take = book.find(change.target.takeID);
         if (!take || (newerText == NewerText::keep && take->text != change.target.text))
             continue;
-        back.append(exchangeText(take->text, change));
-        back.last().woerter = std::exchange(take->woerter, change.woerter);
+        back.append(wayBack(take->text, change));
+        book.setText(take->id, change.text);
     }
     return back;
 }

@@ -11,7 +11,6 @@ namespace velisto {
 struct TextChange {
     LektoratInput target; ///< As it was last seen.
     QString text;
-    QList<TimedWord> woerter{}; ///< Takes only.
 
     bool operator==(const TextChange&) const = default;
 };
@@ -19,8 +18,8 @@ struct TextChange {
 /// What happens to a target whose text is no longer the one that was last seen.
 enum class NewerText { replace, keep };
 
-/// Both change nothing but texts and timed words. They return, for each change that was made, the one that takes it
-/// back.
+/// Both change nothing but texts, and the timed words of a take as its text says (`TakeBook::setText`). They return,
+/// for each change that was made, the one that takes it back.
 QList<TextChange> applyChanges(Script& script, const QList<TextChange>& changes, NewerText newerText);
 QList<TextChange> applyChanges(TakeBook& book, const QList<TextChange>& changes, NewerText newerText);
 

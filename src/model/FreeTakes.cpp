@@ -156,12 +156,7 @@ void PrompterModel::retranscribeAll()
 
 void PrompterModel::setTakeText(QUuid id, const QString& text)
 {
-    book.edit([&](TakeBook& edited) {
-        if (FreeTake* take = edited.find(id)) {
-            take->text = text;
-            take->woerter.clear();
-        }
-    });
+    book.edit([&](TakeBook& edited) { edited.setText(id, text); });
     saveBookSoon();
 }
 

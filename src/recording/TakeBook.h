@@ -5,6 +5,7 @@
 #include "core/Segment.h"
 #include "recording/Transcript.h"
 
+#include <QHash>
 #include <QUuid>
 
 #include <functional>
@@ -75,8 +76,11 @@ constexpr auto rawValues(FreeTake::Status)
 /// The free takes of a project, in the order of their starts. `FreeStore` keeps it on the disk.
 struct TakeBook {
     QList<FreeTake> takes;
+    /// Each take whose recognised text was changed, as it was heard. It lives in memory only: it is no part of the
+    /// book's value, nor of its file.
+    QHash<QUuid, FreeTake> heard{};
 
-    bool operator==(const TakeBook&) const = default;
+    bool operator==(const TakeBook& other) const { return takes == other.takes; }
 
     /// Shorter recordings, and shorter remnants of a trimmed take, are dropped.
     static constexpr double shortestTake = 0.3;
@@ -109,6 +113,11 @@ struct TakeBook {
     bool mergeWithNext(const QUuid& id);
 
     // Text (TakeBookText.cpp)
+
+    /// Every writer of a take's text goes through here. Timed words belong to the text that they were heard as: they
+    /// stay while the text has the same words, go when it changes, and come back when it has those words again and the
+    /// take still covers the same audio.
+    void setText(const QUuid& id, const QString& text);
 
     /// With a blank between words, but none before closing punctuation.
     static QString join(const QList<TimedWord>& words);

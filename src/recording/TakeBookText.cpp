@@ -25,6 +25,17 @@ void appendSection(Script& sections, const QString& text, double from, double to
                      .text = text.trimmed()});
 }
 
+/// White space may change; the words may not.
+bool sameWords(const QString& one, const QString& other)
+{
+    return one.simplified() == other.simplified();
+}
+
+bool sameAudio(const FreeTake& one, const FreeTake& other)
+{
+    return one.start == other.start && one.ende == other.ende && one.teile == other.teile;
+}
+
 bool endsSentence(const TimedWord& word)
 {
     return !word.text.isEmpty() && sentenceEnds.contains(word.text.back());
@@ -82,6 +93,22 @@ QString FreeTake::accessibilityText(int number) const
 {
     return "Take " + QString::number(number) + ", " + formatTime(start) + " bis " + formatTime(ende)
            + (text.isEmpty() ? "" : ", " + text) + ", " + statusWord();
+}
+
+void TakeBook::setText(const QUuid& id, const QString& text)
+{
+    FreeTake* take = find(id);
+    if (!take)
+        return;
+    if (!sameWords(take->text, text)) {
+        if (!take->woerter.isEmpty())
+            heard.insert(id, *take);
+        take->woerter.clear();
+        const auto heardAs = heard.constFind(id);
+        if (heardAs != heard.cend() && sameWords(heardAs->text, text) && sameAudio(*heardAs, *take))
+            take->woerter = heardAs->woerter;
+    }
+    take->text = text;
 }
 
 QString TakeBook::join(const QList<TimedWord>& words)

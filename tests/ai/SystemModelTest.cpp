@@ -1,10 +1,14 @@
 #include "platform/inference/SystemModel.h"
 #include "ai/AppleClient.h"
+#include "ai/CharBudget.h"
 #include "ai/LektoratPrompt.h"
 #include "ai/LektoratRunner.h"
 #include "ai/LektoratSession.h"
 #include "support/Support.h"
 #include "support/ToyLanguageModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace velisto {
 namespace {
@@ -124,9 +128,35 @@ TEST(LektoratOnTheSystemModel, TheModelStaysLoadedForTheRunAndGoesAtItsEndOrStop
     EXPECT_FALSE(modelIsLoaded());
 }
 
+TEST(LektoratOnTheSystemModel, AnAnswerWhoseReasonsQuoteTheTaskAtLengthIsNotCut)
+{
+    // Short windows give short budgets, and so a small bound.
+    const QList<LektoratInput> batch = sections(2, 4);
+    const QString task = "Gesprochenes Deutsch glätten: Füllwörter, Versprecher und Wiederholungen streichen, "
+                         "Satzbau verbessern. Ton und Ich-Perspektive des Sprechers behalten. ";
+    QJsonArray entries;
+    for (const LektoratInput& section : batch) {
+        const int budget = CharBudget::forWindow(section.start, section.ende, cps);
+        entries.append(QJsonObject{{"szene", section.id},
+                                   {"text", QString("Die Kräne heben an. ").repeated(budget).first(budget)},
+                                   {"begruendung", task.repeated(3).first(400)}});
+    }
+    const QByteArray answer = QJsonDocument(QJsonObject{{"abschnitte", entries}}).toJson(QJsonDocument::Indented);
+    const ToyLanguageModel model(
+        {.answer = QString::fromUtf8(answer), .charactersPerToken = 3, .shape = {.width = 1024}});
+
+    QStringList outcomes;
+    LektoratRunner::run(AppleClient(), {batch, cps, "", ""},
+                        [&](const LektoratRunner::BatchResult& result) {
+                            outcomes.append(result.error.value_or(QString::number(result.suggestions.size())));
+                        },
+                        {});
+    EXPECT_THAT(outcomes, ElementsAre("2")) << answer.size() << " bytes";
+}
+
 TEST(LektoratOnTheSystemModel, TheLongestAnswerGrowsWithTheSectionsOfTheBatch)
 {
-    const QString reasoning = QString("Gekürzt, weil es zu lang war. ").repeated(43);
+    const QString reasoning = QString("Gekürzt, weil es zu lang war. ").repeated(60);
     const ToyLanguageModel model(
         {.answer = R"([{"text":"Neu."},{"text":"Auch neu.","begruendung":")" + reasoning + R"("}])"});
 

@@ -1,3 +1,4 @@
+#include "model/ProjectActions.h"
 #include "platform/inference/SystemModel.h"
 #include "support/LektoratFixture.h"
 #include "support/ToyLanguageModel.h"
@@ -6,6 +7,7 @@ namespace velisto {
 namespace {
 
 using Reply = LoopbackServer::Reply;
+using testing::ElementsAre;
 
 class Lektorat : public LektoratFixture {
 protected:
@@ -39,6 +41,21 @@ protected:
                 .text = text,
                 .woerter = {{text, start, start + 1}},
                 .status = FreeTake::Status::fertig};
+    }
+
+    /// A recognised take of 16 s that says `sentences`, each in its own half.
+    static FreeTake spokenAt(double start, const QStringList& sentences)
+    {
+        FreeTake take{.start = start, .ende = start + 16, .status = FreeTake::Status::fertig};
+        for (qsizetype half = 0; half < sentences.size(); ++half) {
+            const QStringList words = sentences[half].split(' ');
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                const double at = take.start + 8.0 * static_cast<double>(half) + static_cast<double>(i);
+                take.woerter.append({words[i], at, at + 0.8});
+            }
+        }
+        take.text = TakeBook::join(take.woerter);
+        return take;
     }
 
     Script scriptIn(const QString& name) const { return Segment::load(project + "/" + name).value_or(Script()); }
@@ -111,6 +128,43 @@ TEST_F(Lektorat, TakesThatComeMeanwhileAreNeitherOverwrittenNorLost)
     model.book.edit([&](TakeBook& book) { book.add(expected.takes.last()); });
     model.undoLektorat();
     EXPECT_EQ(model.freeStore().load(), expected);
+}
+
+TEST_F(Lektorat, TakesWhoseTextsStayKeepTheirWordsAndAreCutAtTheirSentences)
+{
+    model.mode = PrompterMode::frei;
+    TakeBook book;
+    for (const double start : {0, 20, 40})
+        book.takes.append(spokenAt(start, {"Ähm der Hafen erwacht.", "Die Kräne die Kräne heben an."}));
+    model.book = book;
+    model.saveBook();
+    const QString same = book.takes[0].text;
+    const QString changed = "Der Hafen erwacht. Die Kräne heben an.";
+    server.on("/api/chat",
+              LoopbackOllama::says(R"({"abschnitte":[{"szene":"t01","text":")" + same + R"("},{"szene":"t02","text":")"
+                                   + changed + R"("},)" + R"({"szene":"t03","text":")" + same + R"("}]})"));
+
+    runAndApply();
+    EXPECT_TRUE(model.recorder.notice().startsWith("3 Abschnitte übernommen."));
+    const TakeBook stored = model.freeStore().load().value();
+    EXPECT_EQ(stored, model.book());
+    EXPECT_EQ(stored.takes[0], book.takes[0]);
+    EXPECT_EQ(stored.takes[1].text, changed);
+    EXPECT_TRUE(stored.takes[1].woerter.isEmpty());
+    EXPECT_EQ(stored.takes[2], book.takes[2]);
+
+    model.undoLektorat();
+    EXPECT_EQ(model.freeStore().load(), book) << "the changed take gets its words back";
+    runAndApply();
+
+    panels.paths = {project + "/frei.json"};
+    ProjectActions::adoptAsScript(model);
+    QStringList sections;
+    for (const Segment& section : scriptIn("frei.json"))
+        sections.append(QString("%1-%2 %3").arg(section.start).arg(section.ende).arg(section.text));
+    EXPECT_THAT(sections,
+                ElementsAre("0-3.8 Ähm der Hafen erwacht.", "8-16 Die Kräne die Kräne heben an.", "20-36 " + changed,
+                            "40-43.8 Ähm der Hafen erwacht.", "48-56 Die Kräne die Kräne heben an."));
 }
 
 TEST_F(Lektorat, AFailedBackupStopsBeforeAnythingIsWritten)
@@ -216,6 +270,8 @@ TEST_F(Lektorat, ACancelledRunFreesTheSystemModel)
     ASSERT_TRUE(waitUntil([] { return SystemModel::loadedCount() > 0; }));
     model.cancelLektorat();
     EXPECT_TRUE(waitUntil([] { return SystemModel::loadedCount() == 0; }));
+    // A run that went on would have reported its first batch before it freed the model at its end.
+    EXPECT_EQ(model.lektorat()->done, 0);
 }
 
 } // namespace

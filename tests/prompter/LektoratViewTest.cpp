@@ -53,6 +53,8 @@ TEST_F(LektoratViewTest, WritesBackWhatWasAcceptedOrWrittenByHand)
     click(card("Anfang, 0:01 bis 0:05"), "Verwerfen");
     click(view, "Alle übernehmen");
     EXPECT_FALSE(named(card("Anfang, 0:01 bis 0:05, verworfen"), "Verwerfen").isEnabled());
+    EXPECT_EQ(named(card("Schluss, 0:12 bis 0:16, übernommen"), "Neu").accessibleDescription(),
+              "Neu: Am Abend wird das Wasser wieder still. Neu: Neu:");
 
     QWidget& middle = card("Mitte, 0:06 bis 0:10, übernommen");
     click(middle, "Von Hand anpassen");

@@ -68,6 +68,8 @@ TEST_F(TakesSidebarTest, TheSelectedTakesTextIsEditedInPlace)
     clickRow(1);
     EXPECT_EQ(model.selectedTakeID(), second);
 
+    const QList<TimedWord> heard = take(second).woerter;
+    ASSERT_FALSE(heard.isEmpty());
     auto& field = named<TextArea>(sidebar, "Text des Takes");
     field.setFocus();
     EXPECT_TRUE(model.typing());
@@ -78,6 +80,9 @@ TEST_F(TakesSidebarTest, TheSelectedTakesTextIsEditedInPlace)
     }
     EXPECT_TRUE(waitUntil([&] { return stored().takes[1].text == "zwei!?"; }));
     EXPECT_TRUE(take(second).woerter.isEmpty());
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_TRUE(waitUntil([&] { return stored().takes[1].woerter == heard; })) << "typed back as it was heard";
 
     sidebar.hide();
     EXPECT_FALSE(model.typing());

@@ -135,6 +135,27 @@ TEST(TakeBook, ATakeAdoptsOnlyTheWordsThatAreHeard)
     EXPECT_EQ(take.text, "");
 }
 
+TEST(TakeBook, ATextKeepsItsWordsWhileItSaysTheSameAndGetsThemBackWhenItDoesAgain)
+{
+    const QList<TimedWord> words{{"Der", 0, 0.5}, {"Hafen.", 0.6, 1}};
+    TakeBook book{{recognised(0, 2, words), {.start = 2, .ende = 3, .text = "getippt"}}};
+    const QUuid id = book.takes[0].id;
+    const auto wordsAfter = [&](const QString& text) {
+        book.setText(id, text);
+        return book.takes[0].woerter.size();
+    };
+    EXPECT_EQ(wordsAfter(" Der  Hafen.\n"), 2);
+    EXPECT_EQ(book.takes[0].text, " Der  Hafen.\n");
+    EXPECT_EQ(wordsAfter("Der Hafen"), 0);
+    EXPECT_EQ(wordsAfter("Der Hafe"), 0);
+    EXPECT_EQ(wordsAfter("Der Hafen."), 2);
+    EXPECT_EQ(book, TakeBook{book.takes}) << "what was heard is no part of the book's value";
+
+    EXPECT_EQ(wordsAfter("Anders."), 0);
+    book.mergeWithNext(id);
+    EXPECT_EQ(wordsAfter("Der Hafen."), 0) << "for other audio";
+}
+
 TEST(TakeBook, WordsAreJoinedWithoutABlankBeforeClosingMarks)
 {
     EXPECT_EQ(TakeBook::join({{"Hallo"}, {","}, {" \t"}, {" (so"}, {"es)"}, {"…"}}), "Hallo, (so es)…");

@@ -56,6 +56,15 @@ QString accessibleTitle(const LektoratSession::Item& item)
     return item.decision == Decision::offen ? title : title + ", " + decisionWord(item.decision);
 }
 
+/// What a screen reader says of a proposal: the text, and what changed as a sentence of its own.
+QString spokenProposal(const QString& before, const QString& after)
+{
+    static constexpr QStringView sentenceEnds = u".!?…";
+    const QString text = after.trimmed();
+    const QString gap = text.isEmpty() || sentenceEnds.contains(text.back()) ? " " : ". ";
+    return (text + gap + WordDiff::summary(before, after)).trimmed();
+}
+
 } // namespace
 
 /// Fades the card towards the ground of the list, as if the card were drawn at a lower opacity. A graphics effect
@@ -178,7 +187,7 @@ void LektoratCard::showTexts()
     const QList<WordDiff::Part> parts = after ? WordDiff::diff(before, *after) : QList<WordDiff::Part>{{before}};
     m_before->showParts(parts, before);
     if (after)
-        m_after->showParts(parts, *after + ". " + WordDiff::summary(before, *after));
+        m_after->showParts(parts, spokenProposal(before, *after));
     m_after->setVisible(after && !m_state.editing);
 
     const bool explains = !after && !m_state.editing;
