@@ -124,7 +124,7 @@ const Benchmark exporting("film-export", [] {
                                "+faststart", folder / "theirs.mp4"});
         });
         const double ours = millisecondsFor([&] {
-            FassungRender::exportFilm(FassungRender::build(sources).value(), folder / "ours.mp4", {}, {})
+            FassungRender::exportFilm(FassungRender::build(sources).value(), OwnFolders{}, folder / "ours.mp4", {}, {})
                 .map_error([](const Error& error) { qFatal("%s", qPrintable(error.description)); });
         });
         ratios.push_back(ours / theirs);

@@ -75,7 +75,8 @@ const Benchmark exporting("head-export", [] {
     const Footage footage(10);
     const double film = medianRatio(
         [&] {
-            require(FassungRender::exportFilm(footage.built(HeadShape::kreis), footage.folder / "ours.mp4", {}, {}));
+            require(FassungRender::exportFilm(footage.built(HeadShape::kreis), OwnFolders{},
+                                              footage.folder / "ours.mp4", {}, {}));
         },
         [&] {
             footage.runFfmpeg("[head];[2:v][head]overlay=1445:605",
@@ -105,8 +106,8 @@ const Benchmark memory("head-memory", [] {
         reportAtMost(what + ", memory added in the last 20 of 40 s", growth, 20, "MB");
         resident.clear();
     };
-    require(
-        FassungRender::exportFilm(footage.built(HeadShape::freigestellt), footage.folder / "film.mov", measure, {}));
+    require(FassungRender::exportFilm(footage.built(HeadShape::freigestellt), OwnFolders{}, footage.folder / "film.mov",
+                                      measure, {}));
     reportGrowth("film export with a cut-out head");
     require(HeadRender::exportMovie({.film = footage.film, .heads = {{footage.camera, footage.run}}},
                                     footage.folder / "overlay.mov", measure, {}));
