@@ -213,7 +213,8 @@ void menuItem(QPainter& painter, const QStyleOptionMenuItem& option)
         paintIcon(painter, Icon::chevronRight, end, ink(Palette::secondary));
     }
 
-    constexpr int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic;
+    // The letter that chooses an item is underlined, for those who work with the keyboard.
+    constexpr int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     painter.save();
     painter.setFont(option.font);
     painter.setPen(ink(Palette::text));
@@ -240,7 +241,7 @@ void menuBarItem(QPainter& painter, const QStyleOptionMenuItem& option)
     if (has(option, QStyle::State_Selected))
         paintBox(painter, option.rect, Radius::control, Palette::hairline.in(option.palette));
     painter.setPen(colorOf(Palette::text, option));
-    painter.drawText(option.rect, Qt::AlignCenter | Qt::TextHideMnemonic, option.text);
+    painter.drawText(option.rect, Qt::AlignCenter | Qt::TextShowMnemonic, option.text);
 }
 
 } // namespace velisto::StyleParts
