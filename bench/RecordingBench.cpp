@@ -54,6 +54,8 @@ const Benchmark lateStart("recording-memory", [] {
     HandTicked rig(30 * 60);
     const double before = resident();
     rig.recordOneMinute();
+    // The bench records a minute in a moment; in real time the take's file keeps up with it, and so it does here.
+    rig.recorder.finishWrites();
     // One minute of sound is 11 MB; the silence before it would be 330 MB.
     reportAtMost("memory of a one-minute take that starts at 30:00", resident() - before, 16, "MB");
 });
