@@ -448,26 +448,38 @@ Result<QString> PendingFile::commitUnderFreeName()
 {
     if (::fsync(m_descriptor) != 0)
         return failWithErrno();
+    const QString folder = folderOf(m_target);
+    const QString stem = stemOf(m_target);
+    const QString extension = QFileInfo(m_target).suffix();
+    if (m_named) {
+        Result<QString> path = renameUnderFreeName(m_folder, fileNameOf(m_path), folder, stem, extension);
+        if (path)
+            m_path.clear();
+        return path;
+    }
     for (;;) {
-        const QString path = freePath(folderOf(m_target), stemOf(m_target), QFileInfo(m_target).suffix());
-        if (!m_named) {
-            if (link(fileNameOf(path))) {
-                m_path.clear();
-                return path;
-            }
-            if (errno != EEXIST)
-                return failWithErrno();
-            continue;
-        }
-        const QByteArray from = native(fileNameOf(m_path));
-        const QByteArray to = native(fileNameOf(path));
-        int status = ::renameat2(m_folder, from.constData(), m_folder, to.constData(), RENAME_NOREPLACE);
-        if (status != 0 && errno == EINVAL) // Some network file systems do not know the flag.
-            status = ::renameat(m_folder, from.constData(), m_folder, to.constData());
-        if (status == 0) {
+        const QString path = freePath(folder, stem, extension);
+        if (link(fileNameOf(path))) {
             m_path.clear();
             return path;
         }
+        if (errno != EEXIST)
+            return failWithErrno();
+    }
+}
+
+Result<QString> renameUnderFreeName(int folder, const QString& from, const QString& place, const QString& stem,
+                                    const QString& extension)
+{
+    const QByteArray source = native(from);
+    for (;;) {
+        const QString path = freePath(place, stem, extension);
+        const QByteArray to = native(fileNameOf(path));
+        int status = ::renameat2(folder, source.constData(), folder, to.constData(), RENAME_NOREPLACE);
+        if (status != 0 && errno == EINVAL) // Some network file systems do not know the flag.
+            status = ::renameat(folder, source.constData(), folder, to.constData());
+        if (status == 0)
+            return path;
         if (errno != EEXIST)
             return failWithErrno();
     }

@@ -67,6 +67,11 @@ enum class Aside {
 /// that lies outside the folder is not copied.
 Result<QString> keepAside(const OwnFolders& own, const QString& path, const std::function<Aside()>& judge);
 
+/// Renames `from`, a file in the open folder `folder` that lies at `place`, to "`stem`.`extension`" there, with a
+/// number where that name is taken: it never replaces a file. Returns the path that it got.
+Result<QString> renameUnderFreeName(int folder, const QString& from, const QString& place, const QString& stem,
+                                    const QString& extension);
+
 /// The file that is being made, beside its target. It takes the target's place on `commit` and is gone otherwise,
 /// so a half-written file never carries the final name. Where the file system allows it, the file has no name at all
 /// until then, so not even a killed writer leaves it behind; elsewhere it is a hidden sibling.

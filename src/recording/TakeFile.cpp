@@ -172,22 +172,6 @@ bool exists(int folder, const QString& name)
     return ::fstatat(folder, native(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-/// Never replaces a file: a taken name gets a number.
-Result<QString> moveUnderFreeName(int folder, const QString& place, const QString& from, const QString& fileName)
-{
-    for (;;) {
-        const QString path = freePath(place, stemOf(fileName), extensionOf(fileName));
-        const QByteArray to = native(fileNameOf(path));
-        int status = ::renameat2(folder, native(from).constData(), folder, to.constData(), RENAME_NOREPLACE);
-        if (status != 0 && errno == EINVAL) // Some network file systems do not know the flag.
-            status = ::renameat(folder, native(from).constData(), folder, to.constData());
-        if (status == 0)
-            return path;
-        if (errno != EEXIST)
-            return fail(systemError(errno));
-    }
-}
-
 Result<void> appendLine(int descriptor, const QByteArray& line)
 {
     for (QByteArrayView rest = line; !rest.isEmpty();) {
@@ -454,7 +438,7 @@ Result<QString> Draft::finish(const Take& take, const QString& name, Changes unw
         writeSound(unwritten)
             .and_then([&] { return m_sound->finish(take.samples.size(), trailingRecord(take.recorded)); })
             .and_then([&] {
-                return moveUnderFreeName(m_folderDescriptor.get(), m_place, m_stem + draftSound, name + ".wav");
+                return renameUnderFreeName(m_folderDescriptor.get(), m_stem + draftSound, m_place, name, "wav");
             });
     if (file) {
         ::unlinkat(m_folderDescriptor.get(), native(m_stem + draftRecord).constData(), 0);
@@ -512,7 +496,7 @@ std::vector<Recovered> recover(const OwnFolders& own, const QString& folder)
             continue;
         }
         const Result<QString> file = sound->finish(sound->frames(), trailingRecord(record->recorded)).and_then([&] {
-            return moveUnderFreeName(descriptor, place, draft, record->name + ".wav");
+            return renameUnderFreeName(descriptor, draft, place, record->name, "wav");
         });
         if (!file)
             continue;
