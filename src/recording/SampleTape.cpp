@@ -52,10 +52,6 @@ void SampleTape::read(qint64 first, std::span<float> samples) const
     }
 }
 
-} // namespace velisto
-
-namespace velisto {
-
 void SampleTape::appendTo(qint64 first, qint64 count, std::vector<float>& samples) const
 {
     const qint64 start = std::ssize(samples) - first; // Where position 0 would lie in `samples`.
