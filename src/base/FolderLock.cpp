@@ -1,6 +1,7 @@
 #include "base/FolderLock.h"
 
-#include <QFile>
+#include "base/Descriptor.h"
+#include "base/Paths.h"
 
 #include <cerrno>
 #include <map>
@@ -14,13 +15,7 @@
 namespace velisto {
 
 struct FolderLock::Held {
-    explicit Held(int descriptor)
-        : descriptor(descriptor)
-    {}
-    ~Held() { ::close(descriptor); } // Lets go of the lock.
-    Q_DISABLE_COPY_MOVE(Held)
-
-    int descriptor;
+    Descriptor descriptor; ///< Closing it lets go of the lock.
 };
 
 namespace {
@@ -43,25 +38,18 @@ FolderLock::FolderLock(std::shared_ptr<Held> held, Outcome outcome)
 
 FolderLock FolderLock::take(const QString& folder)
 {
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Descriptor descriptor(::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status {};
-    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
-        if (descriptor >= 0)
-            ::close(descriptor);
+    if (!descriptor.isOpen() || ::fstat(descriptor.get(), &status) != 0)
         return {nullptr, Outcome::unlocked};
-    }
     const Identity identity{status.st_dev, status.st_ino};
-    if (const auto held = std::static_pointer_cast<Held>(heldFolders()[identity].lock())) {
-        ::close(descriptor);
+    if (const auto held = std::static_pointer_cast<Held>(heldFolders()[identity].lock()))
         return {held, Outcome::held};
-    }
-    const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    if (!locked && errno == EWOULDBLOCK) {
-        ::close(descriptor);
+    const bool locked = ::flock(descriptor.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK)
         return {nullptr, Outcome::taken};
-    }
     // A network disk may refuse locks on folders: there the user's work goes on as it did before there were locks.
-    auto held = std::make_shared<Held>(descriptor);
+    auto held = std::make_shared<Held>(Held{std::move(descriptor)});
     heldFolders()[identity] = held;
     return {held, locked ? Outcome::held : Outcome::unlocked};
 }
