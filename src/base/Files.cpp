@@ -47,6 +47,28 @@ Result<QByteArray> readRegularFile(const QString& path, int flags, mode_t* permi
     return bytes;
 }
 
+/// A link that leads to nothing, as that of a disk that is not plugged in.
+std::optional<Error> leadsNowhere(const QString& link)
+{
+    const QFileInfo entry(link);
+    if (!entry.isSymLink() || entry.exists())
+        return std::nullopt;
+    return Error{"„" + fileNameOf(link) + "“ führt zu einem Ordner, der nicht da ist: „" + entry.symLinkTarget()
+                 + "“."};
+}
+
+/// The first link on the way to `path` that leads to nothing.
+std::optional<Error> linkToNothingOn(const QString& path)
+{
+    QString along;
+    for (const QString& part : path.split('/', Qt::SkipEmptyParts)) {
+        along += '/' + part;
+        if (std::optional<Error> nowhere = leadsNowhere(along))
+            return nowhere;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Error systemError(int code)
@@ -108,13 +130,17 @@ Result<void> makeFolder(const OwnFolders& owners, const QString& path,
 {
     const auto failed = [&](int code) { return fail(notMade ? notMade(systemError(code)) : systemError(code)); };
     const QString folder = standardized(path);
+    if (const std::optional<QString> other = owners.otherProjectHolding(folder))
+        return fail(belongsToOtherProject(folder, *other));
     const std::optional<QString> own = owners.holding(folder);
     if (!own) {
         std::error_code error;
         std::filesystem::create_directories(nativePath(folder).toStdString(), error);
-        if (error)
-            return failed(error.value());
-        return {};
+        if (!error)
+            return {};
+        if (const std::optional<Error> nowhere = linkToNothingOn(folder))
+            return fail(notMade ? notMade(*nowhere) : *nowhere);
+        return failed(error.value());
     }
     const QString realOwn = QFileInfo(*own).canonicalFilePath();
     if (realOwn.isEmpty() || !QFileInfo(realOwn).isDir())
@@ -126,6 +152,8 @@ Result<void> makeFolder(const OwnFolders& owners, const QString& path,
         if (!entry.exists() && !entry.isSymLink()) {
             if (::mkdir(nativePath(made).constData(), permissionBits) != 0 && errno != EEXIST)
                 return failed(errno);
+        } else if (const std::optional<Error> nowhere = leadsNowhere(made)) {
+            return fail(notMade ? notMade(*nowhere) : *nowhere);
         } else if (!entry.isDir()) {
             return failed(ENOTDIR);
         } else if (!isWithin(realOwn, entry.canonicalFilePath())) {
@@ -150,11 +178,12 @@ Result<QString> keepAside(const OwnFolders& own, const QString& path, const std:
     const Result<QByteArray> bytes = readRegularFile(*place, O_NOFOLLOW, &permissions);
     if (!bytes)
         return fail(bytes.error());
-    const QString mark = why == Aside::changed ? ".geändert." : ".unlesbar.";
-    const QString copy = folderOf(path) + '/' + stemOf(path) + mark + extensionOf(path);
-    if (readFile(copy) == bytes)
+    const QString stem = stemOf(path) + (why == Aside::changed ? ".geändert" : ".unlesbar");
+    const QString copy = folderOf(path) + '/' + stem + '.' + extensionOf(path);
+    if (readRegularFile(copy, O_NOFOLLOW) == bytes)
         return copy;
-    auto file = PendingFile::create(own, copy, permissions);
+    // Whatever stands at the copy's name, a folder or a link that leads anywhere, is someone's and stays.
+    auto file = PendingFile::create(own, freePath(folderOf(path), stem, extensionOf(path)), permissions);
     if (!file)
         return fail(file.error());
     return file->append(*bytes).and_then([&] { return file->commitUnderFreeName(); });

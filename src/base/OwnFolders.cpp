@@ -22,10 +22,24 @@ Error liesBehindLink(const QString& path, const QString& folder)
 
 } // namespace
 
-OwnFolders::OwnFolders(const QStringList& folders)
+OwnFolders::OwnFolders(const QStringList& folders, const QStringList& otherProjects)
 {
     for (const QString& folder : folders)
         m_folders.append(standardized(folder));
+    for (const QString& folder : otherProjects)
+        m_otherProjects.append(realPathOf(folder));
+}
+
+std::optional<QString> OwnFolders::otherProjectHolding(const QString& path) const
+{
+    if (m_otherProjects.isEmpty())
+        return std::nullopt;
+    const QString real = realPathOf(path);
+    for (const QString& folder : m_otherProjects) {
+        if (isWithin(folder, real))
+            return folder;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> OwnFolders::holding(const QString& path) const
@@ -49,9 +63,23 @@ Error leadsOut(const QString& path, const QString& folder)
             + "“ hinausführt, und bleibt unverändert."};
 }
 
+Error belongsToOtherProject(const QString& path, const QString& project)
+{
+    return {"„" + fileNameOf(path) + "“ gehört zum Projekt „" + fileNameOf(project) + "“ und bleibt unverändert."};
+}
+
+QString realPathOf(const QString& path)
+{
+    std::error_code error;
+    const auto real = std::filesystem::weakly_canonical(nativePath(standardized(path)).toStdString(), error);
+    return error ? standardized(path) : standardized(QFile::decodeName(QByteArray::fromStdString(real.string())));
+}
+
 Result<QString> placeToWrite(const OwnFolders& owners, const QString& path)
 {
     const QString target = standardized(path);
+    if (const std::optional<QString> other = owners.otherProjectHolding(target))
+        return fail(belongsToOtherProject(target, *other));
     const QString folder = folderOf(target);
     const std::optional<QString> own = owners.holding(folder);
     const QString realFolder = QFileInfo(own.value_or(folder)).canonicalFilePath();
