@@ -96,45 +96,41 @@ private:
         }
     }
 
-    bool object(Level level)
+    /// `open`, items separated by commas, and `close`.
+    bool sequence(char open, char close, const std::function<bool()>& item)
     {
-        if (++m_depth > deepest || !take('{'))
+        if (++m_depth > deepest || !take(open))
             return false;
-        if (!take('}')) {
+        if (!take(close)) {
             do {
-                const std::optional<QByteArrayView> key = string();
-                if (!key || !take(':'))
+                if (!item())
                     return false;
-                if (level == Level::model && *key == "name" && peek() == '"') {
-                    const std::optional<QByteArrayView> name = string();
-                    if (!name)
-                        return false;
-                    keep(*name);
-                } else if (!value(level == Level::answer && *key == "models" ? Level::models : Level::other)) {
-                    return false;
-                }
             } while (take(','));
-            if (!take('}'))
+            if (!take(close))
                 return false;
         }
         --m_depth;
         return true;
     }
 
+    bool object(Level level)
+    {
+        return sequence('{', '}', [&] {
+            const std::optional<QByteArrayView> key = string();
+            if (!key || !take(':'))
+                return false;
+            if (level != Level::model || *key != "name" || peek() != '"')
+                return value(level == Level::answer && *key == "models" ? Level::models : Level::other);
+            const std::optional<QByteArrayView> name = string();
+            if (name)
+                keep(*name);
+            return name.has_value();
+        });
+    }
+
     bool array(Level level)
     {
-        if (++m_depth > deepest || !take('['))
-            return false;
-        if (!take(']')) {
-            do {
-                if (!value(level == Level::models ? Level::model : Level::other))
-                    return false;
-            } while (take(','));
-            if (!take(']'))
-                return false;
-        }
-        --m_depth;
-        return true;
+        return sequence('[', ']', [&] { return value(level == Level::models ? Level::model : Level::other); });
     }
 
     /// The string's bytes as they stand, escapes and all.

@@ -144,6 +144,25 @@ TEST(OllamaClient, TheListOfModelsIsBoundedWhateverTheServerSends)
     EXPECT_LT(missing.size(), 20 * OllamaClient::mostModels);
 }
 
+TEST(OllamaClient, ReadsTheNamesInTheListAsJsonHasThem)
+{
+    LoopbackOllama server;
+    const auto listed = [&](const QByteArray& body) {
+        server.on("/api/tags", Reply::text(body));
+        const Result<QStringList> names = OllamaClient::models(server.url(), {});
+        return names ? names->join('|') : names.error().description;
+    };
+    EXPECT_EQ(listed(R"( {"name": "oben", "models": [{"name": "b\u00e4r", "x": {"name": "tiefer"}}, {"name": 1},
+                      "text", [{"name": "in einer Liste"}], {"name": "a\"b", "size": 1e3, "ok": true, "n": null}]} )"),
+              R"(a"b|bär)");
+    const QString notOllama = OllamaClient::notOllama(server.url()).description;
+    for (const QByteArray& broken : {QByteArray(R"({"models":[{"name":"a"})"), QByteArray(R"({"models":[]} x)"),
+                                     QByteArray(R"({"models":[{"name":"a" "b"}]})"), QByteArray(R"({"models":[nix]})"),
+                                     QByteArray(100'000, '[') + QByteArray(100'000, ']'),
+                                     "{\"models\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}"})
+        EXPECT_EQ(listed(broken), notOllama) << broken.left(40).data();
+}
+
 TEST(AIClients, AnAnswerLongerThanItsRequestCanNeedFails)
 {
     AIRequest request = textOnly;
