@@ -192,11 +192,11 @@ TEST(AIClients, AnAnswerLongerThanItsRequestCanNeedFails)
         service.answers(service.says(QString(101, 'a')));
         EXPECT_EQ(errorOf(service.ask()), service.tooLong);
         // Millions of words, within the bound of any answer, are turned away before they are read.
-        const qint64 before = peakMegabytes();
         service.answers(service.says(QString("Wort ").repeated(2'900'000)));
+        const qint64 before = peakMegabytes();
         EXPECT_EQ(errorOf(service.ask()), service.tooLong);
         if (peaksTellWhatIsHeld) {
-            EXPECT_LT(peakMegabytes() - before, 100);
+            EXPECT_LT(peakMegabytes() - before, 20);
         }
     }
 }
