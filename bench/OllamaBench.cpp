@@ -17,14 +17,11 @@ struct Listing {
     double peakGrowth; ///< In MB.
 };
 
-/// Tab KI in front while the server lists `count` models.
-Listing listing(int count)
+/// Tab KI in front while the server answers the list of models with `reply`.
+Listing listing(const LoopbackServer::Reply& reply)
 {
-    QJsonArray models;
-    for (int i = 0; i < count; ++i)
-        models.append(QJsonObject{{"name", QString("modell-%1:7b").arg(i, 6, 10, QChar('0'))}});
     LoopbackOllama server;
-    server.on("/api/tags", LoopbackServer::Reply::json({{"models", models}}));
+    server.on("/api/tags", reply);
     ModelRig rig;
     rig.model.ollamaURL = server.url().toString();
     AISettingsView tab(rig.model);
@@ -46,9 +43,18 @@ Listing listing(int count)
 }
 
 const Benchmark models("ollama-list", [] {
-    const Listing many = listing(450'000);
+    QJsonArray names;
+    for (int i = 0; i < 450'000; ++i)
+        names.append(QJsonObject{{"name", QString("modell-%1:7b").arg(i, 6, 10, QChar('0'))}});
+    const Listing many = listing(LoopbackServer::Reply::json({{"models", names}}));
     reportAtMost("longest wait of a frame's timer while 450,000 models are listed", many.longestGap, 100, "ms");
     reportAtMost("peak memory added meanwhile", many.peakGrowth, 300, "MB");
+
+    // Just within the bound of an answer: 1.29 million entries of one letter.
+    const Listing dense = listing(LoopbackServer::Reply::text(
+        R"({"models":[)" + QByteArray(R"({"name":"x"},)").repeated(1'290'000) + R"({"name":"y"}]})"));
+    reportAtMost("longest wait of a frame's timer while a dense list of 16 MB is read", dense.longestGap, 100, "ms");
+    reportAtMost("peak memory added meanwhile", dense.peakGrowth, 300, "MB");
 });
 
 } // namespace

@@ -37,6 +37,12 @@ inline Error refused()
     return {"Claude hat die Anfrage abgelehnt."};
 }
 
+/// `service` as in "von Ollama".
+inline Error tooLong(const QString& service)
+{
+    return {"Die Antwort " + service + " ist zu lang geworden."};
+}
+
 } // namespace AIError
 
 /// One question to a language model.

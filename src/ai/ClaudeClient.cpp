@@ -10,6 +10,8 @@ namespace {
 constexpr std::chrono::seconds checkTimeout(10);
 constexpr std::chrono::seconds messageTimeout(600);
 constexpr int maxTokens = 16000;
+/// The description of a model is a few hundred bytes.
+constexpr qint64 largestDescription = Http::mebibyte;
 
 QJsonObject imageBlock(const QByteArray& jpeg)
 {
@@ -70,18 +72,20 @@ Result<QString> ClaudeClient::complete(const AIRequest& request, const std::stop
         return fail(AIError::noKey());
     Http::Request message = requestTo("messages", messageTimeout);
     message.json = compactJson(body(m_model, request));
-    return JsonService::postJSON(message, stop).and_then(textOf);
+    message.maxBytes = JsonService::largestAnswer(request);
+    return JsonService::bounded(JsonService::postJSON(message, stop).and_then(textOf), request, "von Claude");
 }
 
 Result<QString> ClaudeClient::check(const std::stop_token& stop) const
 {
     if (m_apiKey.isEmpty())
         return fail(AIError::noKey());
-    return JsonService::getJSON(requestTo("models/" + m_model, checkTimeout), stop)
-        .map([this](const QJsonObject& answer) -> QString {
-            return "Schlüssel gültig, „" + answer["display_name"].toString(m_model)
-                   + "“ verfügbar. Text und Bilder gehen an Anthropic.";
-        });
+    Http::Request description = requestTo("models/" + m_model, checkTimeout);
+    description.maxBytes = largestDescription;
+    return JsonService::getJSON(description, stop).map([this](const QJsonObject& answer) -> QString {
+        return "Schlüssel gültig, „" + answer["display_name"].toString(m_model)
+               + "“ verfügbar. Text und Bilder gehen an Anthropic.";
+    });
 }
 
 } // namespace velisto

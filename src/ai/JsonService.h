@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ai/AIClient.h"
 #include "platform/net/Http.h"
 
 #include <QJsonObject>
@@ -17,5 +18,11 @@ Result<QJsonObject> postJSON(const Http::Request& request, const std::stop_token
 Result<QJsonObject> answerObjectOf(const Http::Response& response);
 
 Result<QJsonObject> getJSON(const Http::Request& request, const std::stop_token& stop);
+
+/// The most bytes of a service's answer to `request`: its text, written out in JSON, and what goes around it.
+qint64 largestAnswer(const AIRequest& request);
+
+/// `answer`, unless it is longer than `request` can need; the failure then names `service`, as in "von Ollama".
+Result<QString> bounded(Result<QString> answer, const AIRequest& request, const QString& service);
 
 } // namespace velisto::JsonService

@@ -3,6 +3,8 @@
 #include "ai/JsonService.h"
 #include "base/Json.h"
 
+#include <cctype>
+
 namespace velisto {
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 constexpr std::chrono::seconds tagsTimeout(10);
 constexpr std::chrono::seconds showTimeout(15);
 constexpr std::chrono::seconds chatTimeout(600);
+/// Ollama describes a model in a few kB, its licence included.
+constexpr qint64 largestDescription = 2 * Http::mebibyte;
 constexpr int notImplemented = 501;
 constexpr double temperature = 0.3;
 constexpr int contextTokens = 16384;
@@ -39,16 +43,143 @@ Result<QString> contentOf(const QJsonObject& answer)
     return content.toString();
 }
 
-QStringList namesIn(const QJsonObject& answer)
-{
-    QStringList names;
-    for (const QJsonValue model : answer["models"].toArray()) {
-        if (model["name"].isString() && model["name"].toString().size() <= OllamaClient::longestName)
-            names.append(model["name"].toString());
+/// Reads the names in Ollama's list of models straight from its bytes: a tree of the values of a dense list of a
+/// million models would take twenty times the memory of the list.
+class ModelListReader {
+public:
+    explicit ModelListReader(QByteArrayView json)
+        : m_json(json)
+    {}
+
+    /// None unless the bytes are one JSON object.
+    std::optional<QStringList> names()
+    {
+        if (!(peek() == '{' && object(Level::answer) && atEnd()))
+            return std::nullopt;
+        m_names.sort();
+        return std::move(m_names);
     }
-    names.sort();
-    return names;
-}
+
+private:
+    enum class Level { answer, models, model, other };
+
+    static constexpr int deepest = 512;
+
+    char peek()
+    {
+        while (m_at < m_json.size() && QByteArrayView(" \t\r\n").contains(m_json[m_at]))
+            ++m_at;
+        return m_at < m_json.size() ? m_json[m_at] : '\0';
+    }
+
+    bool atEnd() { return peek() == '\0' && m_at == m_json.size(); }
+
+    bool take(char expected)
+    {
+        if (peek() != expected)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool value(Level level)
+    {
+        switch (peek()) {
+        case '{':
+            return object(level);
+        case '[':
+            return array(level);
+        case '"':
+            return string().has_value();
+        default:
+            return scalar();
+        }
+    }
+
+    /// `open`, items separated by commas, and `close`.
+    bool sequence(char open, char close, const std::function<bool()>& item)
+    {
+        if (++m_depth > deepest || !take(open))
+            return false;
+        if (!take(close)) {
+            do {
+                if (!item())
+                    return false;
+            } while (take(','));
+            if (!take(close))
+                return false;
+        }
+        --m_depth;
+        return true;
+    }
+
+    bool object(Level level)
+    {
+        return sequence('{', '}', [&] {
+            const std::optional<QByteArrayView> key = string();
+            if (!key || !take(':'))
+                return false;
+            if (level != Level::model || *key != "name" || peek() != '"')
+                return value(level == Level::answer && *key == "models" ? Level::models : Level::other);
+            const std::optional<QByteArrayView> name = string();
+            if (name)
+                keep(*name);
+            return name.has_value();
+        });
+    }
+
+    bool array(Level level)
+    {
+        return sequence('[', ']', [&] { return value(level == Level::models ? Level::model : Level::other); });
+    }
+
+    /// The string's bytes as they stand, escapes and all.
+    std::optional<QByteArrayView> string()
+    {
+        if (!take('"'))
+            return std::nullopt;
+        const qsizetype start = m_at;
+        for (; m_at < m_json.size(); ++m_at) {
+            const char c = m_json[m_at];
+            if (c == '"')
+                return m_json.sliced(start, m_at++ - start);
+            if (static_cast<unsigned char>(c) < ' ')
+                return std::nullopt;
+            if (c == '\\')
+                ++m_at;
+        }
+        return std::nullopt;
+    }
+
+    bool scalar()
+    {
+        const qsizetype start = m_at;
+        while (m_at < m_json.size()
+               && (std::isalnum(static_cast<unsigned char>(m_json[m_at])) != 0
+                   || QByteArrayView("+-.").contains(m_json[m_at])))
+            ++m_at;
+        const QByteArrayView word = m_json.sliced(start, m_at - start);
+        if (word == "true" || word == "false" || word == "null")
+            return true;
+        bool number = false;
+        static_cast<void>(word.toDouble(&number));
+        return number;
+    }
+
+    void keep(QByteArrayView escaped)
+    {
+        const QString name = escaped.contains('\\')
+                                 ? parseJson("[\"" + escaped.toByteArray() + "\"]").toArray().at(0).toString()
+                                 : QString::fromUtf8(escaped);
+        if (name.size() <= OllamaClient::longestName)
+            m_names.append(name);
+    }
+
+    QByteArrayView m_json;
+    qsizetype m_at = 0;
+    int m_depth = 0;
+    QStringList m_names;
+};
 
 /// Every name that the server lists, sorted.
 Result<QStringList> installedModels(const QUrl& base, const std::stop_token& stop)
@@ -59,10 +190,13 @@ Result<QStringList> installedModels(const QUrl& base, const std::stop_token& sto
     if (!answer && answer.error() == Http::tooLarge())
         return fail(OllamaClient::notOllama(base));
     return answer.and_then([&](const Http::Response& response) -> Result<QStringList> {
+        if (!response.isSuccess())
+            return fail(JsonService::answerObjectOf(response).error());
         // A web page, or any other server, may answer with success too, but never with Ollama's object.
-        if (response.isSuccess() && !parseJson(response.body).isObject())
+        std::optional<QStringList> names = ModelListReader(response.body).names();
+        if (!names)
             return fail(OllamaClient::notOllama(base));
-        return JsonService::answerObjectOf(response).map(namesIn);
+        return std::move(*names);
     });
 }
 
@@ -98,7 +232,8 @@ QStringList OllamaClient::capabilities(const std::stop_token& stop) const
 {
     const Http::Request request{.url = Http::appending(m_base, "api/show"),
                                 .json = compactJson(QJsonObject{{"model", m_model}}),
-                                .timeout = showTimeout};
+                                .timeout = showTimeout,
+                                .maxBytes = largestDescription};
     const QJsonValue listed = JsonService::postJSON(request, stop).value_or(QJsonObject()).value("capabilities");
     return listed.isArray() ? listed.toVariant().toStringList() : QStringList();
 }
@@ -114,8 +249,11 @@ Result<QString> OllamaClient::complete(const AIRequest& request, const std::stop
     if (capabilities(stop).contains("thinking"))
         body.insert("think", false);
     const auto chat = [&] {
-        return Http::send(
-            {.url = Http::appending(m_base, "api/chat"), .json = compactJson(body), .timeout = chatTimeout}, stop);
+        return Http::send({.url = Http::appending(m_base, "api/chat"),
+                           .json = compactJson(body),
+                           .timeout = chatTimeout,
+                           .maxBytes = JsonService::largestAnswer(request)},
+                          stop);
     };
 
     Result<Http::Response> response = chat();
@@ -124,7 +262,7 @@ Result<QString> OllamaClient::complete(const AIRequest& request, const std::stop
         body.remove("format");
         response = chat();
     }
-    return response.and_then(JsonService::objectOf).and_then(contentOf);
+    return JsonService::bounded(response.and_then(JsonService::objectOf).and_then(contentOf), request, "von Ollama");
 }
 
 Result<QString> OllamaClient::check(const std::stop_token& stop) const

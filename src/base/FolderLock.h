@@ -14,7 +14,8 @@ class FolderLock {
 public:
     enum class Outcome {
         held,     ///< This program holds the folder now.
-        taken,    ///< Another program holds it.
+        taken,    ///< Another run of this program holds it.
+        blocked,  ///< Some other program holds it, or one that cannot be told; `holder` names it when it is known.
         unlocked, ///< The folder cannot be opened, or its disk knows no locks; it is used without one.
     };
 
@@ -23,14 +24,17 @@ public:
     static FolderLock take(const QString& folder);
 
     Outcome outcome() const { return m_outcome; }
+    /// The name of the program that holds the folder, as the system shows it; empty when it is not known.
+    QString holder() const { return m_holder; }
 
 private:
     struct Held;
 
-    FolderLock(std::shared_ptr<Held> held, Outcome outcome);
+    FolderLock(std::shared_ptr<Held> held, Outcome outcome, QString holder = {});
 
     std::shared_ptr<Held> m_held;
     Outcome m_outcome = Outcome::unlocked;
+    QString m_holder;
 };
 
 } // namespace velisto

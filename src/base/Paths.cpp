@@ -1,6 +1,7 @@
 #include "base/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -32,6 +33,11 @@ QString extensionOf(const QString& path)
 QString folderOf(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(standardized(path)).path();
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
 }
 
 QString standardized(const QString& path)

@@ -16,6 +16,9 @@ QString stemOf(const QString& path);
 QString extensionOf(const QString& path);
 QString folderOf(const QString& path);
 
+/// How the system names the file: the form of a path that its calls take.
+QByteArray nativePath(const QString& path);
+
 /// Absolute, with "." and ".." resolved. Links are not followed.
 QString standardized(const QString& path);
 

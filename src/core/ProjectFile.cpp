@@ -70,6 +70,20 @@ QString ProjectFolder::resolved(const std::optional<QString>& reference) const
     return reference->startsWith('/') ? *reference : url + '/' + *reference;
 }
 
+std::optional<QString> ProjectFolder::otherProjectHolding(const QString& path) const
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QString real = realPathOf(path);
+    if (isWithin(realPathOf(url), real))
+        return std::nullopt;
+    for (QString folder = real; folder.size() > 1; folder = folderOf(folder)) {
+        if (QFileInfo(folder + '/' + projectFileName).isFile())
+            return folder;
+    }
+    return std::nullopt;
+}
+
 QString ProjectFolder::script(const QString& given, const std::optional<ProjectFile>& file) const
 {
     if (!given.isEmpty())

@@ -43,6 +43,10 @@ struct ProjectFolder {
     /// The path that a reference stands for; empty without one.
     QString resolved(const std::optional<QString>& reference) const;
 
+    /// The folder of another project, one with a project file of its own, in which `path` lies, or which it is.
+    /// Links are resolved. What lies in this project's folder is its own.
+    std::optional<QString> otherProjectHolding(const QString& path) const;
+
     /// The given script, else the one the file names, else the default one. It need not exist.
     QString script(const QString& given, const std::optional<ProjectFile>& file) const;
     /// The given video, else the one the file names; empty unless it exists.

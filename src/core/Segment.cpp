@@ -1,5 +1,6 @@
 #include "core/Segment.h"
 
+#include "base/Files.h"
 #include "base/Json.h"
 
 #include <QLocale>
@@ -19,6 +20,35 @@ QStringList notesFromJson(const QJsonValue& value)
         notes.append(note.toString());
     }
     return notes;
+}
+
+/// The elements of the array that `json` holds, counted without reading them: a file of a million empty sections
+/// would unfold into a gigabyte of values before a check of the sections could turn it away. Anything else gives 0,
+/// and the reader then says what is wrong with it.
+qsizetype elementsIn(QByteArrayView json)
+{
+    const QByteArrayView trimmed = json.trimmed();
+    if (!trimmed.startsWith('[') || trimmed.sliced(1).trimmed().startsWith(']'))
+        return 0;
+    qsizetype commas = 0;
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : trimmed) {
+        if (inString) {
+            inString = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (depth == 1 && c == ',') {
+            ++commas;
+        }
+    }
+    return commas + 1;
 }
 
 } // namespace
@@ -51,8 +81,17 @@ Error Segment::LoadError::tooLong(qsizetype characters)
             + german.toString(longestScript) + "."};
 }
 
+Error Segment::LoadError::tooMany(qsizetype sections)
+{
+    const QLocale german(QLocale::German);
+    return {"Der Sprechertext hat zu viele Abschnitte: " + german.toString(sections)
+            + " Abschnitte, möglich sind höchstens " + german.toString(mostSections) + "."};
+}
+
 Result<void> Segment::checkLength(const Script& sections)
 {
+    if (sections.size() > mostSections)
+        return fail(LoadError::tooMany(sections.size()));
     qsizetype characters = 0;
     for (const Segment& section : sections) {
         characters += section.szene.size() + section.text.size();
@@ -86,10 +125,12 @@ std::optional<Segment> Segment::fromJson(const QJsonValue& value)
 
 Result<Script> Segment::load(const QString& path)
 {
-    const Result<QJsonValue> json = readJson(path);
-    if (!json)
-        return fail(json.error());
-    const std::optional<Script> sections = listFromJson<Segment>(*json);
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        return fail(bytes.error());
+    if (const qsizetype count = elementsIn(*bytes); count > mostSections)
+        return fail(LoadError::tooMany(count));
+    const std::optional<Script> sections = listFromJson<Segment>(parseJson(*bytes));
     if (!sections)
         return fail(LoadError::format());
     if (sections->isEmpty())

@@ -34,13 +34,18 @@ struct Segment {
         static Error format();
         static Error empty();
         static Error tooLong(qsizetype characters);
+        static Error tooMany(qsizetype sections);
     };
 
     /// Characters of a whole script, far more than a feature film can carry. Laying out more would hold the window
     /// for over a second.
     static constexpr qsizetype longestScript = 200'000;
 
-    /// Fails when names, texts and notes together exceed `longestScript`.
+    /// Sections of a whole script, one every second of a feature film. Each costs the stage a little at every resize,
+    /// even an empty one.
+    static constexpr qsizetype mostSections = 10'000;
+
+    /// Fails when names, texts and notes together exceed `longestScript`, or there are more than `mostSections`.
     static Result<void> checkLength(const Script& sections);
 
     QJsonObject toJson() const;

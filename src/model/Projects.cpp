@@ -45,10 +45,18 @@ void PrompterModel::openProject(const QString& folder, const QString& script, co
         return;
     if (standardized(folder) != projectFolder()) {
         FolderLock lock = FolderLock::take(folder);
+        const QString name = fileNameOf(standardized(folder));
         if (lock.outcome() == FolderLock::Outcome::taken) {
-            message = "Das Projekt „" + fileNameOf(standardized(folder))
+            message = "Das Projekt „" + name
                       + "“ ist schon in einem anderen Velisto offen und wird hier nicht geöffnet. Schließe es dort, "
                         "um hier daran zu arbeiten.";
+            return;
+        }
+        if (lock.outcome() == FolderLock::Outcome::blocked) {
+            const QString holder = lock.holder().isEmpty() ? QString() : " („" + lock.holder() + "“)";
+            message = "Ein anderes Programm" + holder + " hält den Ordner des Projekts „" + name
+                      + "“ fest, darum wird es hier nicht geöffnet. Sobald es ihn freigibt, lässt sich das Projekt "
+                        "hier öffnen.";
             return;
         }
         // The project that is left stays held until what it has to write is in its files.
@@ -106,6 +114,8 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
     // Merely opening a project never rewrites its file.
     if (!video.isEmpty() || (!script.isEmpty() && file))
         saveProjectFile();
+    if (const QString note = otherProjectNote(); !note.isEmpty())
+        message = note;
 }
 
 void PrompterModel::attachScript(const QString& file)
@@ -135,14 +145,39 @@ void PrompterModel::setRecent(const QStringList& folders)
 
 void PrompterModel::holdOwnFolders()
 {
+    const ProjectFolder project{projectFolder()};
+    const auto otherProject = [&](const QString& path) {
+        return projectFolder().isEmpty() ? std::nullopt : project.otherProjectHolding(path);
+    };
     QStringList folders;
+    QStringList others;
     // The recordings folder is one of them wherever it lies, also where "Aufnahmen" is a link to another disk. One that
-    // is not there yet is made inside the project folder, or where it was chosen.
+    // is not there yet is made inside the project folder, or where it was chosen. In another project's folder, it is
+    // that project's.
     for (const QString& folder : {projectFolder(), recordingsFolder()}) {
-        if (QFileInfo(folder).isDir())
+        if (const std::optional<QString> other = otherProject(folder))
+            others.append(*other);
+        else if (QFileInfo(folder).isDir())
             folders.append(folder);
     }
-    m_ownFolders = OwnFolders(folders);
+    if (const std::optional<QString> other = otherProject(fileURL()))
+        others.append(*other);
+    m_ownFolders = OwnFolders(folders, others);
+}
+
+QString PrompterModel::otherProjectNote() const
+{
+    if (projectFolder().isEmpty())
+        return {};
+    const ProjectFolder project{projectFolder()};
+    QStringList notes;
+    if (const std::optional<QString> other = project.otherProjectHolding(recordingsFolder()))
+        notes.append("Die Aufnahmen dieses Projekts liegen im Ordner des Projekts „" + fileNameOf(*other)
+                     + "“; Velisto schreibt von hier aus nichts hinein.");
+    if (const std::optional<QString> other = project.otherProjectHolding(fileURL()))
+        notes.append("Der Sprechertext „" + fileNameOf(fileURL()) + "“ gehört zum Projekt „" + fileNameOf(*other)
+                     + "“; Velisto ändert ihn von hier aus nicht.");
+    return notes.join(' ');
 }
 
 bool PrompterModel::noteMissingProjectFolder()

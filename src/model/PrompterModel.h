@@ -330,6 +330,9 @@ public:
     const OwnFolders& ownFolders() const { return m_ownFolders; }
     /// Takes them anew from the project folder and the recordings folder that are there now.
     void holdOwnFolders();
+    /// What of the project lies in the folder of another project, and is therefore not written from here; empty when
+    /// nothing does.
+    QString otherProjectNote() const;
 
 private:
     static constexpr double defaultAspect = 16.0 / 9.0;

@@ -55,7 +55,8 @@ void setFolder(PrompterModel& model, const QString& folder)
         model.store.write("rec.folder", folder);
     else
         model.saveProjectFile();
-    model.recorder.show("Neue Aufnahmen landen in „" + model.recordingsFolder() + "“.");
+    const QString note = model.otherProjectNote();
+    model.recorder.show(note.isEmpty() ? "Neue Aufnahmen landen in „" + model.recordingsFolder() + "“." : note);
     model.loadBook();
 }
 

@@ -1,5 +1,6 @@
 #include "recording/TakeFile.h"
 
+#include "base/FileError.h"
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Numbers.h"
@@ -120,11 +121,6 @@ constexpr auto firstAudioKey = "ersterTon";
 /// How often the sound of a draft is put on the disk, so that a power cut takes little more than this.
 constexpr std::chrono::seconds syncInterval{1};
 
-QByteArray native(const QString& name)
-{
-    return QFile::encodeName(name);
-}
-
 /// The folder in which the writers of files would put the take file "`name`.wav", held open.
 struct TakeFolder {
     Descriptor descriptor;
@@ -138,7 +134,7 @@ Result<TakeFolder> openTakeFolder(const OwnFolders& own, const QString& folder, 
     if (const Result<PendingFile> probe = PendingFile::create(own, folder + '/' + name + ".wav"); !probe)
         return fail(probe.error());
     const QString place = standardized(folder);
-    Descriptor descriptor(::open(native(place).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Descriptor descriptor(::open(nativePath(place).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (descriptor.get() < 0)
         return fail(systemError(errno));
     return TakeFolder{std::move(descriptor), place};
@@ -150,11 +146,6 @@ bool isSameFile(int first, int second)
     struct stat other = {};
     return ::fstat(first, &one) == 0 && ::fstat(second, &other) == 0 && one.st_dev == other.st_dev
            && one.st_ino == other.st_ino;
-}
-
-Error folderIsGone(const QString& folder)
-{
-    return {"Den Ordner „" + fileNameOf(folder) + "“ gibt es nicht mehr."};
 }
 
 void syncFolder(int folder)
@@ -169,7 +160,7 @@ void syncFolder(int folder)
 bool exists(int folder, const QString& name)
 {
     struct stat status = {};
-    return ::fstatat(folder, native(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(folder, nativePath(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 Result<void> appendLine(int descriptor, const QByteArray& line)
@@ -364,14 +355,14 @@ Result<Draft> Draft::begin(const OwnFolders& own, const QString& folder, const Q
         stem = '.' + name + ' ' + QString::number(number);
     Result<WavDraft> sound = WavDraft::create(descriptor, stem + draftSound, {sampleRate});
     if (!sound) {
-        ::unlinkat(descriptor, native(stem + draftSound).constData(), 0);
+        ::unlinkat(descriptor, nativePath(stem + draftSound).constData(), 0);
         return fail(sound.error());
     }
-    Descriptor record(::openat(descriptor, native(stem + draftRecord).constData(),
+    Descriptor record(::openat(descriptor, nativePath(stem + draftRecord).constData(),
                                O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (record.get() < 0) {
         const int code = errno;
-        ::unlinkat(descriptor, native(stem + draftSound).constData(), 0);
+        ::unlinkat(descriptor, nativePath(stem + draftSound).constData(), 0);
         return fail(systemError(code));
     }
     syncFolder(descriptor);
@@ -441,7 +432,7 @@ Result<QString> Draft::finish(const Take& take, const QString& name, Changes unw
                 return renameUnderFreeName(m_folderDescriptor.get(), m_stem + draftSound, m_place, name, "wav");
             });
     if (file) {
-        ::unlinkat(m_folderDescriptor.get(), native(m_stem + draftRecord).constData(), 0);
+        ::unlinkat(m_folderDescriptor.get(), nativePath(m_stem + draftRecord).constData(), 0);
         m_sound.reset();
     }
     return file;
@@ -452,9 +443,9 @@ void Draft::discard()
     if (!m_sound)
         return;
     // A folder that lets nothing be removed any more keeps both, emptied: a record without a line is no draft.
-    if (::unlinkat(m_folderDescriptor.get(), native(m_stem + draftSound).constData(), 0) != 0)
+    if (::unlinkat(m_folderDescriptor.get(), nativePath(m_stem + draftSound).constData(), 0) != 0)
         (void)m_sound->resize(0);
-    if (::unlinkat(m_folderDescriptor.get(), native(m_stem + draftRecord).constData(), 0) != 0)
+    if (::unlinkat(m_folderDescriptor.get(), nativePath(m_stem + draftRecord).constData(), 0) != 0)
         (void)::ftruncate(m_record.get(), 0);
     m_sound.reset();
 }
@@ -474,7 +465,7 @@ std::vector<Recovered> recover(const OwnFolders& own, const QString& folder)
         return {};
     const int descriptor = opened->descriptor.get();
     const QString& place = opened->place;
-    const auto remove = [descriptor](const QString& name) { ::unlinkat(descriptor, native(name).constData(), 0); };
+    const auto remove = [descriptor](const QString& name) { ::unlinkat(descriptor, nativePath(name).constData(), 0); };
     // A record goes after its sound, when the draft has become a take or was given up.
     for (const QString& record : records) {
         if (!exists(descriptor, record.chopped(draftRecord.size()) + draftSound))

@@ -6,6 +6,8 @@
 #include "support/Support.h"
 #include "support/ToyLanguageModel.h"
 
+#include <QElapsedTimer>
+
 namespace velisto {
 namespace {
 
@@ -101,11 +103,25 @@ TEST(OllamaClient, TheListOfModelsIsBoundedWhateverTheServerSends)
     const QByteArray entry = R"({"name":"endlos"},)";
     for (const bool compressed : {false, true}) {
         server.on("/api/tags", Reply::endless(start, entry, compressed));
+        QElapsedTimer took;
+        took.start();
         EXPECT_EQ(errorOf(OllamaClient::models(server.url(), {})), OllamaClient::notOllama(server.url()).description)
             << compressed;
+        // Unpacked, a compressed answer comes as a trickle of a few MB a second and ends only with the time-out:
+        // as it is, it reaches the bound of its size at once.
+        EXPECT_LT(took.elapsed(), 5000) << compressed;
         if (peaksTellWhatIsHeld) {
             EXPECT_LT(peakMegabytes() - before, 100) << compressed;
         }
+    }
+
+    // A dense list just within the bound of 16 MB: a million tiny entries, each a tree of its own if parsed whole.
+    server.on("/api/tags",
+              Reply::text(R"({"models":[)" + QByteArray(R"({"name":"x"},)").repeated(1'290'000) + R"({"name":"y"}]})"));
+    const qint64 beforeDense = peakMegabytes();
+    EXPECT_EQ(outcome(OllamaClient(server.url(), "y").check({})), "Ollama erreichbar, „y“ ist da (nur Text).");
+    if (peaksTellWhatIsHeld) {
+        EXPECT_LT(peakMegabytes() - beforeDense, 150);
     }
 
     // Many models, and one with a name that no model has, which sorting would put first.
@@ -126,6 +142,63 @@ TEST(OllamaClient, TheListOfModelsIsBoundedWhateverTheServerSends)
     const QString missing = check("fehlt");
     EXPECT_TRUE(missing.endsWith(", " + listed->last() + ", …")) << missing.right(80).toStdString();
     EXPECT_LT(missing.size(), 20 * OllamaClient::mostModels);
+}
+
+TEST(OllamaClient, ReadsTheNamesInTheListAsJsonHasThem)
+{
+    LoopbackOllama server;
+    const auto listed = [&](const QByteArray& body) {
+        server.on("/api/tags", Reply::text(body));
+        const Result<QStringList> names = OllamaClient::models(server.url(), {});
+        return names ? names->join('|') : names.error().description;
+    };
+    EXPECT_EQ(listed(R"( {"name": "oben", "models": [{"name": "b\u00e4r", "x": {"name": "tiefer"}}, {"name": 1},
+                      "text", [{"name": "in einer Liste"}], {"name": "a\"b", "size": 1e3, "ok": true, "n": null}]} )"),
+              R"(a"b|bär)");
+    const QString notOllama = OllamaClient::notOllama(server.url()).description;
+    for (const QByteArray& broken : {QByteArray(R"({"models":[{"name":"a"})"), QByteArray(R"({"models":[]} x)"),
+                                     QByteArray(R"({"models":[{"name":"a" "b"}]})"), QByteArray(R"({"models":[nix]})"),
+                                     QByteArray(100'000, '[') + QByteArray(100'000, ']'),
+                                     "{\"models\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}"})
+        EXPECT_EQ(listed(broken), notOllama) << broken.left(40).data();
+}
+
+TEST(AIClients, AnAnswerLongerThanItsRequestCanNeedFails)
+{
+    AIRequest request = textOnly;
+    request.longestAnswer = 100;
+    LoopbackOllama ollama;
+    LoopbackServer claude;
+    const auto claudeSays = [](const QString& text) {
+        return Reply::json({{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}});
+    };
+    struct Service {
+        std::function<void(const Reply&)> answers;
+        std::function<Reply(const QString&)> says;
+        std::function<Result<QString>()> ask;
+        QString tooLong;
+    };
+    const Service services[] = {
+        {[&](const Reply& reply) { ollama.on("/api/chat", reply); }, LoopbackOllama::says,
+         [&] { return OllamaClient(ollama.url(), "m").complete(request, {}); },
+         "Die Antwort von Ollama ist zu lang geworden."},
+        {[&](const Reply& reply) { claude.on("/v1/messages", reply); }, claudeSays,
+         [&] { return ClaudeClient("sk-test-0123456789", "m", claude.url("/v1")).complete(request, {}); },
+         "Die Antwort von Claude ist zu lang geworden."},
+    };
+    for (const Service& service : services) {
+        service.answers(service.says(QString(99, 'a') + "ä"));
+        EXPECT_EQ(service.ask(), QString(99, 'a') + "ä");
+        service.answers(service.says(QString(101, 'a')));
+        EXPECT_EQ(errorOf(service.ask()), service.tooLong);
+        // Millions of words, within the bound of any answer, are turned away before they are read.
+        service.answers(service.says(QString("Wort ").repeated(2'900'000)));
+        const qint64 before = peakMegabytes();
+        EXPECT_EQ(errorOf(service.ask()), service.tooLong);
+        if (peaksTellWhatIsHeld) {
+            EXPECT_LT(peakMegabytes() - before, 20);
+        }
+    }
 }
 
 class ClaudeClientTest : public testing::Test {

@@ -113,6 +113,33 @@ mode_t permissionsOf(const QString& path)
 
 } // namespace
 
+TEST(Files, ACopyAsideTakesAFreeNamePastWhateverStandsAtItsOwn)
+{
+    const ForeignLinks links;
+    const QString script = links.folder.write("Projekt/sprechertext.json", "von anderswo");
+    const QString name = links.project + "/sprechertext.geändert.json";
+    const std::pair<QString, std::function<void()>> cases[] = {
+        {"Ordner", [&] { QDir().mkpath(name); }},
+        {"Verknüpfung hinaus", [&] { QFile::link(links.secret, name); }},
+        {"Verknüpfung hinaus, gleicher Inhalt",
+         [&] { QFile::link(links.folder.write("Privat/gleich", "von anderswo"), name); }},
+        {"Verknüpfung ins Leere", [&] { QFile::link(links.folder / "nirgends", name); }},
+    };
+    for (const auto& [what, standing] : cases) {
+        standing();
+        const Result<QString> copy = keepAside(links.own, script, [] { return Aside::changed; });
+        ASSERT_TRUE(succeeded(copy)) << what.toStdString();
+        EXPECT_EQ(*copy, links.project + "/sprechertext.geändert 2.json") << what.toStdString();
+        EXPECT_EQ(contentsOf(*copy), "von anderswo");
+        ASSERT_TRUE(QFile::remove(*copy));
+        EXPECT_TRUE(QFileInfo(name).isDir() || QFileInfo(name).isSymLink()) << what.toStdString();
+        QDir(name).removeRecursively();
+        QFile::remove(name);
+    }
+    EXPECT_EQ(contentsOf(links.secret), "geheim");
+    EXPECT_THAT(links.folder.entries("Privat"), ElementsAre("geheim", "gleich"));
+}
+
 TEST(Files, NothingOutsideTheFolderIsWrittenOrCopiedThroughALink)
 {
     const ForeignLinks links;
@@ -232,6 +259,15 @@ TEST(Files, OnlyAFolderThatCouldNotBeMadeIsCalledSo)
     EXPECT_EQ(errorOf(makeFolder(links.own, links.recordings + "/Frei", notMade)),
               "„Frei“ ist eine Verknüpfung, die aus dem Ordner „Projekt“ hinausführt, und bleibt unverändert.");
     ::chmod(qPrintable(links.project + "/Schreibgeschützt"), 0700);
+
+    // A disk that is not plugged in, inside an own folder or anywhere else.
+    const QString disk = links.folder / "Platte/Aufnahmen";
+    QFile::link(disk, links.project + "/Ausgelagert");
+    QFile::link(disk, links.folder / "Ausgelagert");
+    const QString gone = "Nicht angelegt: „Ausgelagert“ führt zu einem Ordner, der nicht da ist: „" + disk + "“.";
+    EXPECT_EQ(errorOf(makeFolder(links.own, links.project + "/Ausgelagert/Frei", notMade)), gone);
+    EXPECT_EQ(errorOf(makeFolder(links.own, links.folder / "Ausgelagert/Frei", notMade)), gone);
+    EXPECT_FALSE(QFileInfo::exists(links.folder / "Platte"));
 }
 
 TEST(Files, OnlyTheLeftoversOfKilledWritersAreRemoved)

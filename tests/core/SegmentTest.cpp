@@ -44,10 +44,30 @@ TEST(ScriptFile, SaysWhyAFileIsNoScript)
          Segment::LoadError::times("B")},
         {R"([{"szene": "A", "start": 1, "ende": 2, "text": ")" + QByteArray(Segment::longestScript, 'x') + R"("}])",
          Segment::LoadError::tooLong(Segment::longestScript + 1)},
+        {"[" + QByteArray(R"({"start": 1, "ende": 2, "text": ""},)").repeated(Segment::mostSections)
+             + R"({"start": 1, "ende": 2, "text": ""}])",
+         Segment::LoadError::tooMany(Segment::mostSections + 1)},
+        // Counted before the values are read, so a million sections cost no more than the bytes of the file.
+        {"[" + QByteArray("{},").repeated(999'999) + "{}]", Segment::LoadError::tooMany(1'000'000)},
     };
     const TestFolder folder;
     for (const auto& [bytes, error] : cases)
         EXPECT_EQ(errorOf(Segment::load(folder.write("s.json", bytes))), error.description) << bytes.left(80).data();
+}
+
+TEST(ScriptFile, HoldsAsManySectionsAsItMayWhateverTheirTextsHold)
+{
+    // Commas, brackets and quotes in texts are no borders between sections.
+    const QByteArray section = R"({"szene": "a, [b]", "start": 1, "ende": 2, "text": "{\"c\", d}]"},)";
+    const QByteArray full = "[" + section.repeated(Segment::mostSections - 1) + section.chopped(1) + "]";
+    const TestFolder folder;
+    const Result<Script> loaded = Segment::load(folder.write("s.json", full));
+    ASSERT_TRUE(succeeded(loaded));
+    EXPECT_EQ(loaded->size(), Segment::mostSections);
+    EXPECT_EQ(loaded->first().text, R"({"c", d}])");
+    EXPECT_TRUE(succeeded(Segment::checkLength(*loaded)));
+    EXPECT_EQ(Segment::checkLength(*loaded + Script{loaded->first()}),
+              fail(Segment::LoadError::tooMany(Segment::mostSections + 1)));
 }
 
 TEST(FormatTime, CutsSecondsRoundsTenthsAndCarriesIntoTheMinutes)

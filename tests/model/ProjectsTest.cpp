@@ -3,6 +3,11 @@
 #include "support/ModelFixture.h"
 #include "support/Services.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QStandardPaths>
+
 namespace velisto {
 
 using testing::ElementsAre;
@@ -80,16 +85,30 @@ TEST_F(Projects, AProjectThatAnotherProgramHoldsIsNotOpenedUntilThatOneEndsHowev
     const QString open = openProjectWith(sampleScript());
     const QString shared = folder / "Geteilt";
     folder.write("Geteilt/sprechertext.json", compactJson(listToJson(sampleScript().first(1))));
+    // Only flock holds the lock; what it runs ends with the input that this test gives it. Under the name of this
+    // program, it is another run of it.
+    const QString namedLikeThis = folder / QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("flock"), namedLikeThis));
+    const std::pair<QString, QString> holders[] = {
+        {namedLikeThis, "Das Projekt „Geteilt“ ist schon in einem anderen Velisto offen und wird hier nicht geöffnet. "
+                        "Schließe es dort, um hier daran zu arbeiten."},
+        {"flock", "Ein anderes Programm („flock“) hält den Ordner des Projekts „Geteilt“ fest, darum wird es hier "
+                  "nicht geöffnet. Sobald es ihn freigibt, lässt sich das Projekt hier öffnen."},
+    };
     Service other;
-    // Only flock holds the lock; what it runs ends with the input that this test gives it.
-    other.launch("flock", {"--exclusive", "--nonblock", "--close", shared, "sh", "-c", "echo gesperrt; exec cat"});
-    ASSERT_EQ(other.awaitLine(), "gesperrt");
+    for (const auto& [holder, message] : holders) {
+        other.launch(holder, {"--exclusive", "--nonblock", "--close", shared, "sh", "-c", "echo gesperrt; exec cat"});
+        ASSERT_EQ(other.awaitLine(), "gesperrt");
 
-    model.openProject(shared);
-    EXPECT_EQ(model.message(), "Das Projekt „Geteilt“ ist schon in einem anderen Velisto offen und wird hier nicht "
-                               "geöffnet. Schließe es dort, um hier daran zu arbeiten.");
-    EXPECT_EQ(model.projectFolder(), open);
-    EXPECT_EQ(model.segments(), sampleScript());
+        model.openProject(shared);
+        EXPECT_EQ(model.message(), message);
+        EXPECT_EQ(model.projectFolder(), open);
+        EXPECT_EQ(model.segments(), sampleScript());
+        if (holder == namedLikeThis) {
+            other.crash();
+            other.waitForFinished();
+        }
+    }
 
     other.crash();
     other.waitForFinished();
@@ -102,6 +121,66 @@ TEST_F(Projects, AProjectThatAnotherProgramHoldsIsNotOpenedUntilThatOneEndsHowev
     EXPECT_EQ(model.projectFolder(), folder / "Verknüpft");
     EXPECT_THROW(runTool("flock", {"--exclusive", "--nonblock", shared, "true"}), std::runtime_error);
     EXPECT_EQ(runTool("flock", {"--exclusive", "--nonblock", open, "echo", "frei"}), "frei\n");
+}
+
+TEST_F(Projects, WhatLiesInAnotherProjectsFolderIsNotWrittenFromThisOne)
+{
+    const QString other = QFileInfo(folder.write("Anderer Film/velisto.json", R"({"modus": "lesen"})")).path();
+    folder.write("Anderer Film/sprechertext.json", compactJson(listToJson(sampleScript())));
+    folder.write("Anderer Film/Aufnahmen/Fassung.wav", "Stimme des anderen");
+    const auto everything = [&] {
+        QStringList files;
+        for (QDirIterator entry(other, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); entry.hasNext();) {
+            const QString path = entry.next();
+            files.append(path + ": " + QCryptographicHash::hash(contentsOf(path), QCryptographicHash::Sha256).toHex());
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = everything();
+    const QString recordings = "Die Aufnahmen dieses Projekts liegen im Ordner des Projekts „Anderer Film“; Velisto "
+                               "schreibt von hier aus nichts hinein.";
+    const QString script = "Der Sprechertext „sprechertext.json“ gehört zum Projekt „Anderer Film“; Velisto ändert "
+                           "ihn von hier aus nicht.";
+    struct Case {
+        QString name;
+        QByteArray projectFile;
+        QString note;
+    };
+    const Case cases[] = {
+        {"Relativ", R"({"aufnahmen": "../Anderer Film/Aufnahmen"})", recordings},
+        {"Absolut", R"({"aufnahmen": ")" + (other + "/Aufnahmen").toUtf8() + R"("})", recordings},
+        {"Verknüpft", "{}", recordings},
+        {"Sprechertext", R"({"skript": "../Anderer Film/sprechertext.json"})", script},
+        {"Beides", R"({"skript": "../Anderer Film/sprechertext.json", "aufnahmen": "../Anderer Film"})",
+         recordings + ' ' + script},
+    };
+    QDir().mkpath(folder / "Verknüpft");
+    QFile::link(other + "/Aufnahmen", folder / "Verknüpft/Aufnahmen");
+    for (const auto& [name, projectFile, note] : cases) {
+        folder.write(name + "/velisto.json", projectFile);
+        model.openProject(folder / name);
+        EXPECT_EQ(model.message(), note) << name.toStdString();
+
+        model.toggleRecording();
+        advance(1);
+        model.toggleRecording();
+        ASSERT_TRUE(waitUntil([&] { return model.recorder.isOff(); }));
+        if (!model.segments().isEmpty()) {
+            EXPECT_FALSE(model.commit(model.segments().first(1), model.fileURL()));
+            EXPECT_EQ(model.message(),
+                      "Speichern fehlgeschlagen: „sprechertext.json“ gehört zum Projekt „Anderer Film“ "
+                      "und bleibt unverändert.");
+        }
+        EXPECT_EQ(everything(), before) << name.toStdString();
+    }
+
+    // A recordings folder elsewhere, as on another disk, is the project's own.
+    folder.write("Platte/Aufnahmen/Alt.wav", "");
+    folder.write("Eigen/velisto.json", R"({"aufnahmen": "../Platte/Aufnahmen"})");
+    model.openProject(folder / "Eigen");
+    EXPECT_EQ(model.message(), "");
+    EXPECT_TRUE(succeeded(writeFile(model.ownFolders(), folder / "Platte/Aufnahmen/Fassung.wav", "Stimme")));
 }
 
 TEST_F(Projects, AFilmOrScriptThatIsMissingForTheMomentStaysNamed)

@@ -5,8 +5,8 @@
 
 namespace velisto {
 
-class HostileOBSTest : public testing::Test {
-public:
+/// A client and what it keeps.
+struct HostileOBSRig {
     void connect(const HostileOBS& obs)
     {
         client.connect("127.0.0.1", obs.port(), {});
@@ -19,31 +19,30 @@ public:
     OBSClient client{store, clock};
 };
 
-TEST_F(HostileOBSTest, AMessageLargerThanOBSSendsEndsTheConnectionAndCostsNoMemory)
+TEST(HostileOBS, APeerThatWouldFillTheMemoryIsLeftWithAWord)
 {
-    HostileOBS obs(HostileOBS::hugeFrame);
-    const qint64 before = peakMegabytes();
-    connect(obs);
+    const std::pair<HostileOBS::Misdeed, QString> cases[] = {
+        {HostileOBS::hugeFrame,
+         "OBS hat eine Nachricht geschickt, die viel zu groß ist. Die Verbindung zu OBS wurde getrennt."},
+        // It reads nothing, so that every pong waits.
+        {HostileOBS::pingFlood, "OBS nimmt nichts mehr an, was Velisto schickt. Die Verbindung zu OBS wurde getrennt."},
+    };
+    for (const auto& [misdeed, failure] : cases) {
+        HostileOBSRig rig;
+        HostileOBS obs(misdeed);
+        const qint64 before = peakMegabytes();
+        rig.connect(obs);
 
-    ASSERT_TRUE(waitUntil([&] { return client.state().kind == OBSClient::State::failed; }));
-    EXPECT_EQ(client.state().failure, "OBS hat eine Nachricht geschickt, die viel zu groß ist. Die Verbindung zu OBS "
-                                      "wurde getrennt.");
-    EXPECT_TRUE(waitUntil([&] { return obs.dropped(); }));
-    EXPECT_LT(peakMegabytes() - before, 64);
+        ASSERT_TRUE(waitUntil([&] { return rig.client.state().kind == OBSClient::State::failed; }, 60s)) << misdeed;
+        EXPECT_EQ(rig.client.state().failure, failure);
+        EXPECT_TRUE(waitUntil([&] { return obs.dropped(); })) << misdeed;
+        if (peaksTellWhatIsHeld) {
+            EXPECT_LT(peakMegabytes() - before, 64) << misdeed;
+        }
+    }
 }
 
-TEST_F(HostileOBSTest, APeerThatReadsNothingIsLeftBeforeWhatWaitsForItFillsTheMemory)
-{
-    HostileOBS obs(HostileOBS::pingFlood);
-    const qint64 before = peakMegabytes();
-    connect(obs);
-
-    ASSERT_TRUE(waitUntil([&] { return client.state().kind == OBSClient::State::failed; }, 60s));
-    EXPECT_EQ(client.state().failure, "OBS nimmt nichts mehr an, was Velisto schickt. Die Verbindung zu OBS wurde "
-                                      "getrennt.");
-    EXPECT_TRUE(waitUntil([&] { return obs.dropped(); }));
-    EXPECT_LT(peakMegabytes() - before, 64);
-}
+class HostileOBSTest : public testing::Test, public HostileOBSRig {};
 
 TEST_F(HostileOBSTest, AMessageLargerThanAnyFromOBSStillArrivesWhole)
 {

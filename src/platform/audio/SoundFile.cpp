@@ -433,12 +433,6 @@ WavDraft::WavDraft(int descriptor, SoundFileFormat format, qint64 frames)
     , m_frames(frames)
 {}
 
-Descriptor::~Descriptor()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-}
-
 qint64 WavDraft::frameBytes() const
 {
     return static_cast<qint64>(draftBits / 8) * m_format.channels;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Descriptor.h"
 #include "base/Files.h"
 
 #include <QList>
@@ -94,30 +95,6 @@ private:
     SoundFileFormat m_format;
     qint64 m_frames = 0;
     QList<std::pair<QByteArray, QByteArray>> m_trailing;
-};
-
-/// An open file, closed by its owner.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {}
-    Descriptor(Descriptor&& other) noexcept
-        : m_descriptor(std::exchange(other.m_descriptor, -1))
-    {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(m_descriptor, other.m_descriptor);
-        return *this;
-    }
-    Q_DISABLE_COPY(Descriptor)
-    ~Descriptor();
-
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor = -1;
 };
 
 /// A WAV file that is written in place while it grows, so that what has been written lies in the file whatever becomes
