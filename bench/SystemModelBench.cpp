@@ -224,10 +224,10 @@ QList<LektoratInput> documentary()
 struct Outcome {
     double seconds = 0;
     int failedBatches = 0;
-    int overBudget = 0;   ///< Sections whose text is longer than their budget.
-    int broughtIn = 0;    ///< Of those, the ones whose proposal keeps it.
-    int pushedOut = 0;    ///< Sections within their budget whose proposal is not.
-    int unchanged = 0;    ///< Proposals that are the text as it was.
+    int overBudget = 0; ///< Sections whose text is longer than their budget.
+    int broughtIn = 0;  ///< Of those, the ones whose proposal keeps it.
+    int pushedOut = 0;  ///< Sections within their budget whose proposal is not.
+    int unchanged = 0;  ///< Proposals that are the text as it was.
     int withoutProposal = 0;
     QList<std::pair<QString, qsizetype>> lengths; ///< Of each proposal, against the budget of its section.
 };
