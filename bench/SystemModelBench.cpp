@@ -1,6 +1,7 @@
 #include "bench/Bench.h"
 
 #include "ai/AppleClient.h"
+#include "ai/CharBudget.h"
 #include "ai/LektoratPrompt.h"
 #include "ai/LektoratRunner.h"
 #include "ai/LektoratSession.h"
@@ -185,6 +186,123 @@ private:
     std::shared_ptr<QList<Answer>> m_answers = std::make_shared<QList<Answer>>();
 };
 
+/// A film of a minute and a half, with a narrator's written text: seven sections of about ten and a half seconds, four
+/// of them half as long again as their window allows.
+QList<LektoratInput> documentary()
+{
+    const Script script{
+        {"Nebel", 0, 10.6,
+         "Um fünf Uhr morgens liegt der Hamburger Hafen noch im Nebel. Nur die Lichter der Containerbrücken zeigen, "
+         "dass hier die Arbeit nie ruht."},
+        {"Brücken", 11.5, 22.1,
+         "Die Containerbrücken am Burchardkai gehören zu den größten der Welt, und sie heben in einer einzigen "
+         "Schicht, die acht Stunden dauert, mehr als tausend Container von den Schiffen herunter und stellen sie, "
+         "einen nach dem anderen, sorgfältig auf die wartenden Wagen."},
+        {"Kabine", 23, 33.6,
+         "Gesteuert wird jede Brücke von einer Kranführerin oder einem Kranführer, die in einer gläsernen Kabine "
+         "fünfzig Meter über dem Wasser sitzen."},
+        {"Schiff", 34.5, 45.1,
+         "Das Schiff, das heute Nacht festgemacht hat, ist fast vierhundert Meter lang und damit so lang wie vier "
+         "Fußballfelder hintereinander, und es hat auf seiner Reise aus Shanghai, die sechs Wochen gedauert hat, mehr "
+         "als zwanzigtausend Container über die Meere bis nach Hamburg gebracht."},
+        {"Zoll", 46, 56.6,
+         "Bevor die Container den Hafen verlassen dürfen, schaut der Zoll genau hin, und dafür fährt jeder "
+         "Lastwagen, der hier beladen wird, langsam durch eine große Röntgenanlage, die in wenigen Sekunden zeigt, "
+         "was im Inneren der Container steckt, ohne dass jemand sie öffnen muss."},
+        {"Bahn", 57.5, 68.1,
+         "Fast die Hälfte der Container verlässt den Hafen mit der Bahn. Die Züge fahren nach Süddeutschland, nach "
+         "Österreich und bis nach Tschechien."},
+        {"Abend", 69, 79.6,
+         "Am Abend, wenn die Sonne über der Elbe untergeht und das Licht langsam golden wird, ist das große Schiff "
+         "schon wieder zur Hälfte beladen, und morgen früh, noch bevor der Nebel sich hebt, wird es mit der Flut "
+         "ablegen und seine lange Reise zurück nach Asien beginnen."},
+    };
+    return LektoratSession::inputs(script);
+}
+
+/// What one Lektorat run made of a script, section by section, against the budgets of their windows.
+struct Outcome {
+    double seconds = 0;
+    int failedBatches = 0;
+    int overBudget = 0; ///< Sections whose text is longer than their budget.
+    int broughtIn = 0;  ///< Of those, the ones whose proposal keeps it.
+    int pushedOut = 0;  ///< Sections within their budget whose proposal is not.
+    int unchanged = 0;  ///< Proposals that are the text as it was.
+    int withoutProposal = 0;
+    QList<std::pair<QString, qsizetype>> lengths; ///< Of each proposal, against the budget of its section.
+};
+
+Outcome lektorat(const AIClient& client, const QList<LektoratInput>& inputs)
+{
+    Outcome outcome;
+    Suggestions proposals;
+    const auto collect = [&](const LektoratRunner::BatchResult& batch) {
+        outcome.failedBatches += batch.error ? 1 : 0;
+        proposals.insert(batch.suggestions);
+    };
+    outcome.seconds = millisecondsFor([&] {
+                          LektoratRunner::run(client, {inputs, cps, LektoratPrompt::builtInStyle(), ""}, collect, {});
+                      })
+                      / 1000;
+    for (const LektoratInput& section : inputs) {
+        const int budget = CharBudget::forWindow(section.start, section.ende, cps);
+        const bool fitted = CharBudget::count(section.text) <= budget;
+        outcome.overBudget += fitted ? 0 : 1;
+        const auto proposal = proposals.constFind(section.id);
+        if (proposal == proposals.constEnd()) {
+            ++outcome.withoutProposal;
+            continue;
+        }
+        const qsizetype length = CharBudget::count(proposal->text);
+        outcome.lengths.append({"  \"" + section.id + "\", " + QString::number(CharBudget::count(section.text))
+                                    + " characters, proposed against a budget of " + QString::number(budget),
+                                length});
+        const bool fits = length <= budget;
+        outcome.broughtIn += !fitted && fits ? 1 : 0;
+        outcome.pushedOut += fitted && !fits ? 1 : 0;
+        outcome.unchanged += proposal->text.simplified() == section.text.simplified() ? 1 : 0;
+    }
+    return outcome;
+}
+
+void reportOf(const QString& run, const Outcome& outcome)
+{
+    report(run, outcome.seconds, "s");
+    for (const auto& [what, length] : outcome.lengths)
+        report(what, double(length), "ch");
+    report("  sections over their budget", outcome.overBudget, "");
+    if (outcome.overBudget > 0) {
+        report("  of them, proposals within it", outcome.broughtIn, "");
+        report("  the share of those over their budget that came back within it",
+               double(outcome.broughtIn) / outcome.overBudget, "x");
+    }
+    report("  sections within their budget whose proposal is over it", outcome.pushedOut, "");
+    report("  proposals that are the text as it was", outcome.unchanged, "");
+    report("  sections without a proposal", outcome.withoutProposal, "");
+    report("  batches that failed", outcome.failedBatches, "");
+}
+
+/// Two Lektorat runs over the documentary, as the program makes them: what matters is how many of the sections that
+/// are too long come back within their windows.
+void realShortening()
+{
+    const QList<LektoratInput> inputs = documentary();
+    constexpr int runs = 2;
+    int overBudget = 0;
+    int broughtIn = 0;
+    double seconds = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Outcome outcome = lektorat(AppleClient(), inputs);
+        reportOf("the documentary's seven sections, run " + QString::number(run + 1), outcome);
+        overBudget += outcome.overBudget;
+        broughtIn += outcome.broughtIn;
+        seconds += outcome.seconds;
+    }
+    report("the documentary's seven sections, on average", seconds / runs, "s");
+    report("the share of sections over their budget that came back within it, in both runs",
+           double(broughtIn) / overBudget, "x");
+}
+
 /// Three Lektorat runs over the explainer, as the program makes them.
 void realAnswers()
 {
@@ -199,8 +317,9 @@ void realAnswers()
     int overBound = 0;
     for (int run = 0; run < runs; ++run) {
         const AnswersToTheirEnd client;
-        const auto count = [&](const LektoratRunner::BatchResult& batch) { failed += batch.error ? 1 : 0; };
-        LektoratRunner::run(client, {inputs, cps, LektoratPrompt::builtInStyle(), ""}, count, {});
+        const Outcome outcome = lektorat(client, inputs);
+        reportOf("the explainer's eight sections, run " + QString::number(run + 1), outcome);
+        failed += outcome.failedBatches;
         double largestOfRun = 0;
         for (const AnswersToTheirEnd::Answer& answer : client.answers()) {
             longest = std::max(longest, answer.length);
@@ -251,6 +370,8 @@ void realModel()
         report("a system model that could not be installed, so no figures of real weights", 1, "");
         return;
     }
+    report("threads of the engine, as many as the machine has free", Inference::threadCount(), "");
+    realShortening();
     report("threads of the engine, as many as the machine has free", Inference::threadCount(), "");
     realAnswers();
     report("threads of the engine, as many as the machine has free", Inference::threadCount(), "");
