@@ -25,12 +25,12 @@ Pause pauseBetween(const QList<SpeechSpan>& runs, const Segment& previous, const
             entry == runs.end() ? next.ende : entry->start};
 }
 
+/// Speech that begins where the next section begins belongs to it, even in a take that breaks off there: what it says
+/// is the next section's, which has a take of its own. Nor does the take go on after its end.
 Pause pauseOfOutgoing(const RecordedTake& take, const Segment& previous, const Segment& next)
 {
-    const QList<SpeechSpan> runs = take.speechRuns();
-    const Pause pause = covers(take, next) ? pauseBetween(runs, previous, next)
-                                           : Pause{runs.isEmpty() ? previous.start : runs.last().end, next.ende};
-    return {std::max(pause.from, previous.start), pause.to};
+    const Pause pause = pauseBetween(take.speechRuns(), previous, next);
+    return {std::max(pause.from, previous.start), std::min(pause.to, take.duration)};
 }
 
 Pause pauseOfIncoming(const RecordedTake& take, const Segment& previous, const Segment& next)
@@ -66,9 +66,10 @@ double cutBefore(qsizetype index, const Script& sections, const QList<RecordedTa
     const std::optional<qsizetype> to = picks.value(index);
     if (!from || !to || from == to || takes[*from].active.isEmpty() || takes[*to].active.isEmpty())
         return middle;
-    const double cut =
-        cutWithin(pauseOfOutgoing(takes[*from], previous, next), pauseOfIncoming(takes[*to], previous, next), middle);
-    return std::min(std::max(cut, previous.start), next.ende);
+    const Pause outgoing = pauseOfOutgoing(takes[*from], previous, next);
+    const double cut = cutWithin(outgoing, pauseOfIncoming(takes[*to], previous, next), middle);
+    // Where the outgoing take has ended, the incoming one speaks: a take is never followed by nothing.
+    return std::min({std::max(cut, previous.start), next.ende, std::max(takes[*from].duration, previous.start)});
 }
 
 } // namespace
