@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <ranges>
-#include <variant>
 
 namespace velisto {
 
@@ -80,9 +79,7 @@ void FassungModel::clear()
 
 void FassungModel::publish(Assembly assembly)
 {
-    // The old voice stays on the disk until the player has let go of it. Removing ten minutes of it takes longer
-    // than a frame, so that is left to a worker.
-    Assembly replaced = std::exchange(m_assembly, std::move(assembly));
+    m_assembly = std::move(assembly);
     rows = m_assembly.rows;
     hasVoice = m_assembly.voice != nullptr;
     hasHead = m_assembly.hasHead;
@@ -90,14 +87,6 @@ void FassungModel::publish(Assembly assembly)
     status = m_exporter.isRunning() ? m_exportLine : m_assembly.status;
     updateWorking();
     load();
-    if (replaced.voice) {
-        m_leftovers.start(
-            [voice = std::move(replaced.voice)](const std::stop_token&) mutable {
-                voice.reset();
-                return std::monostate();
-            },
-            [](std::monostate) {});
-    }
     // Once this delivery has ended, as the panel that one of them may open runs the event loop.
     for (auto& then : std::exchange(m_waiting, {}))
         QTimer::singleShot(0, this, [then = std::move(then), assembly = m_assembly] { then(assembly); });
