@@ -128,13 +128,12 @@ Result<std::shared_ptr<const VoiceFile>> VoiceAssembler::writeVoice(const QList<
         if (stop.stop_requested())
             return fail(Error::cancelled());
     }
-    if (std::exchange(m_folder, folder) != folder)
-        m_record = std::nullopt;
     // A killed run may have left a change half done.
-    if (const Result<std::optional<VoiceRecord>> finished = Fassung::finishChange(input.own, folder); !finished)
-        m_record = std::nullopt;
-    else if (*finished)
-        m_record = **finished;
+    const Result<std::optional<VoiceRecord>> finished = Fassung::finishChange(input.own, folder);
+    if (std::exchange(m_folder, folder) != folder || !finished || *finished) {
+        m_record = finished.value_or(std::nullopt);
+        m_voice.reset();
+    }
     if (!m_record)
         m_record = VoiceRecord::load(folder);
 
@@ -161,10 +160,13 @@ Result<std::shared_ptr<const VoiceFile>> VoiceAssembler::writeVoice(const QList<
         spans.removeIf([](const SampleSpan& span) { return span.to <= span.from; });
         if (spans.isEmpty()) {
             wanted.voice = m_record->voice;
-            if (wanted != *m_record && wanted.save(input.own, folder))
+            if (wanted != *m_record) {
+                static_cast<void>(wanted.save(input.own, folder));
                 m_record = wanted;
+                m_voice.reset();
+            }
             if (!m_voice)
-                m_voice = std::make_shared<VoiceFile>(file, m_gate);
+                m_voice = std::make_shared<VoiceFile>(file, m_gate, pieces, input.length);
             return m_voice;
         }
         written = Fassung::prepareChange(*m_record, wanted, spans, input.own, folder, stop)
@@ -180,7 +182,7 @@ Result<std::shared_ptr<const VoiceFile>> VoiceAssembler::writeVoice(const QList<
     if (!written)
         return fail(written.error());
     m_record = std::move(*written);
-    m_voice = std::make_shared<VoiceFile>(file, m_gate);
+    m_voice = std::make_shared<VoiceFile>(file, m_gate, pieces, input.length);
     return m_voice;
 }
 

@@ -1,13 +1,12 @@
 #include "fassung/VoiceFile.h"
 
+#include "fassung/VoiceMix.h"
+
 namespace velisto {
 
 Result<void> VoiceFile::saveAs(const OwnFolders& own, const QString& target, const std::stop_token& stop) const
 {
-    const auto held = hold();
-    return PendingFile::copyOf(own, m_path, target).and_then([&](PendingFile file) {
-        return stop.stop_requested() ? fail(Error::cancelled()) : file.commit();
-    });
+    return Fassung::mix(m_pieces, m_length, own, target, stop);
 }
 
 QString Fassung::voiceFile(const QString& recordingsFolder)

@@ -15,9 +15,11 @@ public:
     /// Shared by the assembler that writes the file and everyone who reads it.
     using Gate = std::shared_timed_mutex;
 
-    VoiceFile(QString path, std::shared_ptr<Gate> gate)
+    VoiceFile(QString path, std::shared_ptr<Gate> gate, QList<VoicePiece> pieces, double length)
         : m_path(std::move(path))
         , m_gate(std::move(gate))
+        , m_pieces(std::move(pieces))
+        , m_length(length)
     {}
 
     const QString& path() const { return m_path; }
@@ -25,12 +27,15 @@ public:
     /// Keeps the assembler from changing the file while it lives.
     std::shared_lock<Gate> hold() const { return std::shared_lock(*m_gate); }
 
-    /// Replaces `target` in one step, unless it fails or is asked to stop.
+    /// Writes this voice, even after the file has changed, and replaces `target` in one step, unless it fails or is
+    /// asked to stop.
     Result<void> saveAs(const OwnFolders& own, const QString& target, const std::stop_token& stop) const;
 
 private:
     QString m_path;
     std::shared_ptr<Gate> m_gate;
+    QList<VoicePiece> m_pieces; ///< Of this voice, which a later one may have replaced in the file.
+    double m_length = 0;
 };
 
 namespace Fassung {

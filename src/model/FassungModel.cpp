@@ -130,10 +130,23 @@ Result<void> FassungModel::writeSectionText(const QString& text, const Row& row,
 
 void FassungModel::choose(const QString& file, const Row& row, const PrompterModel& model)
 {
-    if (const Result<void> saved = Fassung::saveChoice(model.ownFolders(), row.key, file, model.recordingsFolder()))
-        refresh(model);
-    else
+    if (const Result<void> saved = Fassung::saveChoice(model.ownFolders(), row.key, file, model.recordingsFolder());
+        !saved) {
         status = "Auswahl ließ sich nicht speichern: " + saved.error().description;
+        return;
+    }
+    // The rows show the choice from now on, not the picks of the voice that is still heard.
+    rows.edit([&](QList<Row>& all) {
+        for (Row& shown : all) {
+            if (shown.key != row.key || shown.freeID || shown.options.isEmpty())
+                continue;
+            const bool offered = std::ranges::find(shown.options, file, &Option::file) != shown.options.end();
+            shown.pick = offered ? file : shown.options.first().file;
+            shown.chosen = offered;
+            shown.pending = true;
+        }
+    });
+    refresh(model);
 }
 
 void FassungModel::simulate(const QList<Row>& sampleRows, const QString& sampleStatus)
