@@ -154,7 +154,8 @@ Result<std::shared_ptr<const VoiceFile>> VoiceAssembler::writeVoice(const QList<
                        && m_record->rate == wanted.rate && m_record->frames == wanted.frames;
     Result<VoiceRecord> written = fail(Error::cancelled());
     if (known) {
-        QList<SampleSpan> spans = Fassung::changedFrames(m_record->pieces, pieces, m_record->changedFiles(wanted), *rate);
+        QList<SampleSpan> spans =
+            Fassung::changedFrames(m_record->pieces, pieces, m_record->changedFiles(wanted), *rate);
         for (SampleSpan& span : spans)
             span = {std::min(span.from, wanted.frames), std::min(span.to, wanted.frames)};
         spans.removeIf([](const SampleSpan& span) { return span.to <= span.from; });

@@ -180,7 +180,8 @@ public:
             const Event& event = m_events[m_next];
             if (event.heard)
                 m_heard[event.piece] = event.heard;
-            else if (const auto found = m_heard.find(event.piece); found != m_heard.end() && found->second == event.ends)
+            else if (const auto found = m_heard.find(event.piece);
+                     found != m_heard.end() && found->second == event.ends)
                 m_heard.erase(found);
         }
         std::vector<const Heard*> heard;

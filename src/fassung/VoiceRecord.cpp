@@ -61,10 +61,10 @@ std::optional<VoiceRecord::Identity> identityAt(int folder, const char* path)
     const int flags = AT_SYMLINK_NOFOLLOW | (*path == 0 ? AT_EMPTY_PATH : 0);
     if (::statx(folder, path, flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 || !S_ISREG(status.stx_mode))
         return std::nullopt;
-    return VoiceRecord::Identity{
-        QString::number(makedev(status.stx_dev_major, status.stx_dev_minor)), QString::number(status.stx_ino),
-        status.stx_mask & STATX_BTIME ? nanoseconds(status.stx_btime) : QString(),
-        static_cast<qint64>(status.stx_size), nanoseconds(status.stx_mtime)};
+    return VoiceRecord::Identity{QString::number(makedev(status.stx_dev_major, status.stx_dev_minor)),
+                                 QString::number(status.stx_ino),
+                                 status.stx_mask & STATX_BTIME ? nanoseconds(status.stx_btime) : QString(),
+                                 static_cast<qint64>(status.stx_size), nanoseconds(status.stx_mtime)};
 }
 
 /// The same file, whatever has been written to it.
@@ -81,12 +81,11 @@ QJsonObject toJson(const VoiceRecord& record)
         pieces.append(QJsonArray{piece.file, piece.fileStart, piece.from, piece.to});
     QJsonArray files;
     for (const FileState& file : record.files)
-        files.append(QJsonArray{file.path, file.modified.isValid() ? QJsonValue(file.modified.toMSecsSinceEpoch()) : QJsonValue(),
+        files.append(QJsonArray{file.path,
+                                file.modified.isValid() ? QJsonValue(file.modified.toMSecsSinceEpoch()) : QJsonValue(),
                                 static_cast<double>(file.size)});
-    QJsonObject object{{"rate", record.rate},
-                       {"frames", static_cast<double>(record.frames)},
-                       {"pieces", pieces},
-                       {"files", files}};
+    QJsonObject object{
+        {"rate", record.rate}, {"frames", static_cast<double>(record.frames)}, {"pieces", pieces}, {"files", files}};
     if (record.voice)
         object["voice"] = toJson(*record.voice);
     return object;
@@ -132,7 +131,7 @@ bool isPlain(const QByteArray& header, double rate, qint64 frames)
 struct Change {
     VoiceRecord::Identity voice; ///< Before the change; only the file's place and size count.
     QList<SampleSpan> spans;
-    VoiceRecord record;          ///< After it, without the voice's identity.
+    VoiceRecord record; ///< After it, without the voice's identity.
 };
 
 QByteArray toBytes(const Change& change)
@@ -140,7 +139,8 @@ QByteArray toBytes(const Change& change)
     QJsonArray spans;
     for (const SampleSpan& span : change.spans)
         spans.append(QJsonArray{static_cast<double>(span.from), static_cast<double>(span.to)});
-    return compactJson(QJsonObject{{"voice", toJson(change.voice)}, {"spans", spans}, {"record", toJson(change.record)}});
+    return compactJson(
+        QJsonObject{{"voice", toJson(change.voice)}, {"spans", spans}, {"record", toJson(change.record)}});
 }
 
 std::optional<Change> changeFrom(const QByteArray& bytes)
@@ -179,7 +179,8 @@ Result<void> apply(const QString& changes, const Change& change, const QString& 
     const auto closer = qScopeGuard([&] { ::close(target); });
     const std::optional<VoiceRecord::Identity> identity = identityAt(target, "");
     QByteArray header(headerBytes, Qt::Uninitialized);
-    if (!identity || !isSameFile(*identity, change.voice) || ::pread(target, header.data(), headerBytes, 0) != headerBytes
+    if (!identity || !isSameFile(*identity, change.voice)
+        || ::pread(target, header.data(), headerBytes, 0) != headerBytes
         || !isPlain(header, change.record.rate, change.record.frames))
         return fail("„Fassung.wav“ wurde inzwischen an anderer Stelle geändert.");
 
@@ -254,8 +255,7 @@ void VoiceRecord::forget(const QString& recordingsFolder)
 }
 
 Result<void> Fassung::prepareChange(const VoiceRecord& before, VoiceRecord after, const QList<SampleSpan>& spans,
-                                    const OwnFolders& own, const QString& recordingsFolder,
-                                    const std::stop_token& stop)
+                                    const OwnFolders& own, const QString& recordingsFolder, const std::stop_token& stop)
 {
     Q_ASSERT(before.voice);
     after.voice.reset();
@@ -285,8 +285,8 @@ Result<std::optional<VoiceRecord>> Fassung::finishChange(const OwnFolders& own, 
         return std::nullopt;
     const std::optional<QByteArray> bytes = readWavChunk(file, changeChunk, mostChangeBytes);
     const std::optional<Change> change = bytes ? changeFrom(*bytes) : std::nullopt;
-    const Result<void> applied = change ? apply(file, *change, voiceFile(recordingsFolder))
-                                        : fail("Die Änderung der Stimme ist unvollständig.");
+    const Result<void> applied =
+        change ? apply(file, *change, voiceFile(recordingsFolder)) : fail("Die Änderung der Stimme ist unvollständig.");
     if (!applied) {
         // Whatever it wrote has changed the voice, which the record then no longer fits: it is written whole.
         VoiceRecord::forget(recordingsFolder);

@@ -162,7 +162,8 @@ TEST_F(VoiceChanges, WriteOnlyWhatTheyTouchAndGiveTheWholeVoice)
         {"the newest again", [&] { choose("s4", {}); }},
         {"a new take for two sections",
          [&] {
-             sound::write(folder / take(3), sound::joined({sound::silence(24), sound::tone(7, 900), sound::silence(2)}));
+             sound::write(folder / take(3),
+                          sound::joined({sound::silence(24), sound::tone(7, 900), sound::silence(2)}));
          }},
         {"a heard take changed on the disk",
          [&] {
