@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace velisto {

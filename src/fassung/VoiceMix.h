@@ -2,6 +2,8 @@
 
 #include "fassung/Fassung.h"
 
+#include <QSet>
+
 namespace velisto::Fassung {
 
 // The voice is a mono 24-bit WAV file from film time 0:00, at the rate of the first piece's file and at least as long

@@ -6,6 +6,7 @@
 #include "platform/audio/SoundFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <fcntl.h>

@@ -1,7 +1,9 @@
 #include "base/Json.h"
 #include "base/Paths.h"
 #include "fassung/VoiceFile.h"
+#include "fassung/VoiceRecord.h"
 #include "support/RunningProgram.h"
+#include "support/Sound.h"
 #include "support/TestMedia.h"
 
 namespace velisto {
@@ -59,6 +61,80 @@ TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
     }
     EXPECT_NEAR(media::durationOf(folder / "Fertig.mp4"), 4, 0.05);
     EXPECT_EQ(media::frameNumberOf(media::pictureOf(folder / "Fertig.mp4", 1)), 30);
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+/// What the program has handed to the system to write since it started, in bytes.
+qint64 bytesWrittenBy(const RunningProgram& program)
+{
+    const QByteArray io = contentsOf(QString("/proc/%1/io").arg(program.processId()));
+    for (const QByteArray& line : io.split('\n')) {
+        if (line.startsWith("wchar: "))
+            return line.sliced(7).toLongLong();
+    }
+    return -1;
+}
+
+TEST(Fassung, AReopenedProjectKeepsItsVoiceFileAndAChoiceStaysShownWhileTheVoiceIsMade)
+{
+    constexpr int minutes = 10;
+    const TestFolder folder;
+    Script script;
+    for (int i = 0; i < minutes * 60 / 9; ++i)
+        script.append({QString("Szene %1").arg(i + 1), i * 9 + 1.0, i * 9 + 8.0, "Die Kräne heben."});
+    const QString project = folderOf(folder.write("Hafen/sprechertext.json", compactJson(listToJson(script))));
+    folder.write("Hafen/velisto.json", R"({"ohneVideo": true})");
+    const QString recordings = project + "/Aufnahmen";
+    QDir().mkpath(recordings);
+    for (const auto& [name, hertz] : {std::pair{"10-10-00", olderHertz}, {"10-11-00", newerHertz}}) {
+        runTool("sox", {"-n", "-r", "48000", "-b", "24", recordings + "/Take 2025-03-14 " + name + ".wav", "synth",
+                        QString::number(minutes * 60), "sine", QString::number(hertz), "vol", "0.25"});
+    }
+    const QString voice = Fassung::voiceFile(recordings);
+    const auto listenUntilAssembled = [&](const RunningProgram& program) {
+        program.awaitShown("Bühne");
+        program.press("ctrl+3");
+        program.awaitShown("Neueste .*");
+        program.awaitGone("Fassung wird zusammengestellt …");
+    };
+    std::optional<VoiceRecord::Identity> written;
+    {
+        RunningProgram program({.project = project});
+        listenUntilAssembled(program);
+        written = VoiceRecord::Identity::of(voice);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(program.terminate(), 0);
+    }
+
+    RunningProgram program({.project = project});
+    listenUntilAssembled(program);
+    EXPECT_EQ(VoiceRecord::Identity::of(voice), written);
+    EXPECT_LT(bytesWrittenBy(program), written->size / 20);
+
+    // The row that is then heard shows the choice, and the voice has it soon after.
+    program.click("Neueste .*");
+    program.press("End");
+    program.press("Return");
+    program.click("0:01.0");
+    const auto heardAt = [&](double hertz) {
+        return sound::amplitudeAt(sound::between(sound::read(voice), 3, 4), hertz) > 0.2;
+    };
+    const auto firstPicker = [&] {
+        std::optional<ScreenReader::Element> first;
+        for (const ScreenReader::Element& element : program.read()) {
+            const bool picker = element.name.startsWith("Neueste (") || element.name == "14.03. 10:10:00";
+            if (picker && element.shown && element.role != "menu item"
+                && (!first || element.place.y() < first->place.y()))
+                first = element;
+        }
+        return first ? first->name : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        EXPECT_THAT(firstPicker().toStdString(), testing::Not(testing::StartsWith("Neueste (")));
+        return heardAt(olderHertz);
+    }));
+    program.awaitShown("14.03. 10:10:00");
+    EXPECT_EQ(VoiceRecord::Identity::of(voice)->inode, written->inode);
     EXPECT_EQ(program.terminate(), 0);
 }
 
