@@ -64,6 +64,59 @@ TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
     EXPECT_EQ(program.terminate(), 0);
 }
 
+/// A room's hum with a voice in it, at `hertz` where it speaks.
+sound::Samples spokenInARoom(double seconds, double hertz, const QList<SpeechSpan>& spoken)
+{
+    sound::Samples samples = sound::tone(seconds, 100, 0.002F);
+    for (const auto [from, to] : spoken) {
+        const sound::Samples voice = sound::tone(to - from, hertz, 0.25F);
+        const auto first = static_cast<size_t>(from * sound::defaultRate);
+        for (size_t i = 0; i < voice.size() && first + i < samples.size(); ++i)
+            samples[first + i] += voice[i];
+    }
+    return samples;
+}
+
+TEST(Fassung, ASectionSpokenAgainAfterABreathHoldsNothingOfTheTakeThatBrokeOffInIt)
+{
+    const TestFolder folder;
+    const Script script{{"Eins", 1, 4, "Guten Morgen."}, {"Zwei", 6, 12, "Heute zeige ich euch die Brücke."}};
+    const QString project = folderOf(folder.write("Hafen/sprechertext.json", compactJson(listToJson(script))));
+    folder.write("Hafen/velisto.json", R"({"ohneVideo": true})");
+    const QString recordings = project + "/Aufnahmen";
+    const PrivateSoundServer server;
+    RunningProgram program({.project = project});
+    program.awaitShown("Bühne");
+    {
+        // Reads the first section, starts the second, and slips in it.
+        Service speaker;
+        speaker.launch(
+            "paplay",
+            {"-d", "micfeed", sound::write(folder / "alt.wav", spokenInARoom(30, olderHertz, {{1.2, 3.8}, {6, 30}}))});
+        program.press("ctrl+alt+a");
+        program.awaitShown("Tonaufnahme: Aufnahme 0:09");
+    }
+    program.press("ctrl+BackSpace");
+    {
+        // Begins the section again a second after its start: two seconds of run-up, and a breath.
+        Service speaker;
+        speaker.launch("paplay",
+                       {"-d", "micfeed", sound::write(folder / "neu.wav", spokenInARoom(10, newerHertz, {{3, 9}}))});
+        ASSERT_TRUE(speaker.waitForFinished(30'000));
+    }
+    program.press("ctrl+alt+a");
+    ASSERT_TRUE(waitUntil([&] { return Fassung::takeFiles(recordings).size() == 2; }));
+    program.press("ctrl+3");
+    const QString voice = Fassung::voiceFile(recordings);
+    const auto at = [&](double from, double to, double hertz) {
+        return sound::amplitudeAt(sound::between(sound::read(voice), from, to), hertz);
+    };
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(voice) && at(8, 11, newerHertz) > 0.2; }));
+    EXPECT_GT(at(1.5, 3.5, olderHertz), 0.2);
+    EXPECT_LT(at(6.02, 12, olderHertz), 0.005); // Past the fade at the cut, before the section's start.
+    EXPECT_EQ(program.terminate(), 0);
+}
+
 /// What the program has handed to the system to write since it started, in bytes.
 qint64 bytesWrittenBy(const RunningProgram& program)
 {
