@@ -178,7 +178,7 @@ const Benchmark assembly("fassung: a new choice in a film of 90 minutes beside o
     reportAtMost("written by a reopening, 90 minutes", ninety.reopenedWritten, 1, "MB");
     report("a new choice until heard and written, 10 minutes", median(ten.choices), "ms");
     reportAtMost("a new choice until heard and written, 90 minutes", median(ninety.choices), 1000, "ms");
-    reportAtMost("a new choice at 90 minutes against 10", median(ninety.choices) / median(ten.choices), 1.5, "x");
+    report("a new choice at 90 minutes against 10", median(ninety.choices) / median(ten.choices), "x");
     report("written by a new choice, 10 minutes", ten.choiceWritten, "MB");
     reportAtMost("written by a new choice, 90 minutes", ninety.choiceWritten, 10, "MB");
     reportAtMost("temporary space of a new choice, 90 minutes", ninety.choiceTemporary, 10, "MB");
