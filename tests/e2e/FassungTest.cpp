@@ -120,8 +120,10 @@ TEST(Fassung, ASectionSpokenAgainAfterABreathHoldsNothingOfTheTakeThatBrokeOffIn
 /// What the program has handed to the system to write since it started, in bytes.
 qint64 bytesWrittenBy(const RunningProgram& program)
 {
-    const QByteArray io = contentsOf(QString("/proc/%1/io").arg(program.processId()));
-    for (const QByteArray& line : io.split('\n')) {
+    QFile io(QString("/proc/%1/io").arg(program.processId()));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
         if (line.startsWith("wchar: "))
             return line.sliced(7).toLongLong();
     }
@@ -162,7 +164,7 @@ TEST(Fassung, AReopenedProjectKeepsItsVoiceFileAndAChoiceStaysShownWhileTheVoice
     RunningProgram program({.project = project});
     listenUntilAssembled(program);
     EXPECT_EQ(VoiceRecord::Identity::of(voice), written);
-    EXPECT_LT(bytesWrittenBy(program), written->size / 20);
+    EXPECT_THAT(bytesWrittenBy(program), testing::AllOf(testing::Ge(0), testing::Lt(written->size / 20)));
 
     // The row that is then heard shows the choice, and the voice has it soon after.
     program.click("Neueste .*");
