@@ -129,6 +129,8 @@ Result<std::shared_ptr<const VoiceFile>> VoiceAssembler::writeVoice(const QList<
         if (stop.stop_requested())
             return fail(Error::cancelled());
     }
+    if (!std::exchange(m_tidied, true))
+        Fassung::removeOldCopies();
     // A killed run may have left a change half done.
     const Result<std::optional<VoiceRecord>> finished = Fassung::finishChange(input.own, folder);
     if (std::exchange(m_folder, folder) != folder || !finished || *finished) {

@@ -53,6 +53,7 @@ private:
     Result<VoiceRecord> writeWhole(VoiceRecord wanted, const Input& input, const std::stop_token& stop);
 
     QHash<QString, Analysis> m_cache;
+    bool m_tidied = false;               ///< Of what earlier versions left in the temporary folder.
     QString m_folder;                    ///< Of `m_record`.
     std::optional<VoiceRecord> m_record; ///< Of the voice in `m_folder`, as last written or read.
     std::shared_ptr<VoiceFile::Gate> m_gate = std::make_shared<VoiceFile::Gate>();

@@ -43,6 +43,11 @@ namespace Fassung {
 /// "Fassung.wav": the voice of the newest assembly, for the voice monitor, the listening stage and the user.
 QString voiceFile(const QString& recordingsFolder);
 
+/// Removes the copies of the voice that earlier versions kept in the temporary folder and left there when they were
+/// killed: "velisto-…/Velisto Fassung/Fassung <id>.wav", and the folders once they are empty. Nothing else, and no link
+/// is followed.
+void removeOldCopies();
+
 } // namespace Fassung
 
 } // namespace velisto

@@ -3,6 +3,7 @@
 #include "base/Paths.h"
 #include "fassung/VoiceMix.h"
 #include "fassung/VoiceRecord.h"
+#include "support/Services.h"
 #include "support/Sound.h"
 #include "support/Support.h"
 
@@ -88,6 +89,18 @@ TEST_F(VoiceAssembly, WritesTheVoiceOnlyWhenItWouldDifferAndKeepsNoOtherCopy)
     EXPECT_NEAR(firstSectionAt(900), 0.5, 0.01);
     EXPECT_THAT(folder.entries(), Contains(".Fassung.wav.json"));
     EXPECT_THAT(folder.entries(), Not(Contains(".Fassung.wav.nachtrag")));
+}
+
+TEST_F(VoiceAssembly, RemovesTheCopiesOfTheVoiceThatEarlierVersionsLeftInTheTemporaryFolder)
+{
+    const TestFolder temporary;
+    const ScopedVariable inHere("TMPDIR", QFile::encodeName(temporary.path()));
+    temporary.write("velisto-AbC123/Velisto Fassung/Fassung 0F2E5C5A-1B2C-4D3E-8F90-A1B2C3D4E5F6.wav", "RIFF");
+    temporary.write("velisto-QwE456/Velisto Fassung/Notizen.txt", "bleibt");
+    temporary.write("velisto-XyZ789/Fassung 0F2E5C5A-1B2C-4D3E-8F90-A1B2C3D4E5F6.wav", "bleibt");
+    voice();
+    EXPECT_THAT(temporary.entries(), ElementsAre("velisto-QwE456", "velisto-XyZ789"));
+    EXPECT_THAT(temporary.entries("velisto-QwE456/Velisto Fassung"), ElementsAre("Notizen.txt"));
 }
 
 TEST_F(VoiceAssembly, ASupersededRunLeavesTheVoiceFileAlone)
