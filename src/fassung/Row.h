@@ -26,6 +26,7 @@ struct Row {
     QList<Option> options; ///< Newest first; none for a free take.
     QString pick;          ///< The name of the file that is heard; empty without one.
     bool chosen = false;   ///< The pick is the user's own.
+    bool pending = false;  ///< The pick has just been chosen, and the voice that is heard is not yet made with it.
     std::optional<QUuid> freeID;
 
     bool operator==(const Row&) const = default;

@@ -2,10 +2,12 @@
 
 #include "base/FileError.h"
 #include "base/Paths.h"
+#include "fassung/VoiceMix.h"
 
 #include <QFileInfo>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace velisto {
@@ -34,12 +36,6 @@ Fassung::Option optionFor(const RecordedTake& take)
 }
 
 } // namespace
-
-VoiceAssembler::FileState VoiceAssembler::FileState::of(const QString& path)
-{
-    const QFileInfo file(path);
-    return {path, file.lastModified(), file.size()};
-}
 
 VoiceAssembler::Outcome VoiceAssembler::assemble(const Input& input, const std::stop_token& stop)
 {
@@ -120,30 +116,89 @@ VoiceAssembler::Outcome VoiceAssembler::planFree(const Input& input)
     return outcome;
 }
 
-Result<std::shared_ptr<const VoiceCopy>> VoiceAssembler::writeVoice(const QList<VoicePiece>& pieces, const Input& input,
+Result<std::shared_ptr<const VoiceFile>> VoiceAssembler::writeVoice(const QList<VoicePiece>& pieces, const Input& input,
                                                                     const std::stop_token& stop)
 {
     if (stop.stop_requested()) // The analysis may have left takes out.
         return fail(Error::cancelled());
-    Recipe recipe{.pieces = pieces, .length = input.length};
-    for (const VoicePiece& piece : pieces)
-        recipe.files.append(FileState::of(piece.file));
+    const QString& folder = input.recordingsFolder;
+    const QString file = Fassung::voiceFile(folder);
+    std::unique_lock writing(*m_gate, std::defer_lock);
+    constexpr std::chrono::milliseconds patience(50);
+    while (!writing.try_lock_for(patience)) { // An export is reading the voice.
+        if (stop.stop_requested())
+            return fail(Error::cancelled());
+    }
+    if (!std::exchange(m_tidied, true))
+        Fassung::removeOldCopies();
+    // A killed run may have left a change half done.
+    const Result<std::optional<VoiceRecord>> finished = Fassung::finishChange(input.own, folder);
+    if (std::exchange(m_folder, folder) != folder || !finished || *finished) {
+        m_record = finished.value_or(std::nullopt);
+        m_voice.reset();
+    }
+    if (!m_record)
+        m_record = VoiceRecord::load(folder);
 
-    if (recipe != m_recipe || !QFileInfo::exists(m_voice->path())) {
-        const auto mixed = VoiceCopy::mix(pieces, input.length, stop);
-        if (!mixed)
-            return mixed;
-        m_recipe = std::move(recipe);
-        m_voice = *mixed;
-        m_saved = {};
+    const Result<double> rate = Fassung::rateOf(pieces);
+    if (!rate)
+        return fail(rate.error());
+    VoiceRecord wanted{.pieces = pieces, .rate = *rate, .frames = Fassung::framesOf(pieces, input.length, *rate)};
+    QSet<QString> files;
+    for (const VoicePiece& piece : pieces) {
+        if (!files.contains(piece.file)) {
+            files.insert(piece.file);
+            wanted.files.append(FileState::of(piece.file));
+        }
     }
-    const QString file = Fassung::voiceFile(input.recordingsFolder);
-    if (FileState::of(file) != m_saved) {
-        if (const Result<void> saved = m_voice->saveAs(input.own, file, stop); !saved)
-            return fail(saved.error());
-        m_saved = FileState::of(file);
+
+    // The voice can be changed where it lies only while it is the one that the record describes.
+    const bool known = m_record && m_record->voice && m_record->voice == VoiceRecord::Identity::of(file)
+                       && m_record->rate == wanted.rate && m_record->frames == wanted.frames;
+    Result<VoiceRecord> written = fail(Error::cancelled());
+    if (known) {
+        QList<SampleSpan> spans =
+            Fassung::changedFrames(m_record->pieces, pieces, m_record->changedFiles(wanted), *rate);
+        for (SampleSpan& span : spans)
+            span = {std::min(span.from, wanted.frames), std::min(span.to, wanted.frames)};
+        spans.removeIf([](const SampleSpan& span) { return span.to <= span.from; });
+        if (spans.isEmpty()) {
+            wanted.voice = m_record->voice;
+            if (wanted != *m_record) {
+                static_cast<void>(wanted.save(input.own, folder));
+                m_record = wanted;
+                m_voice.reset();
+            }
+            if (!m_voice)
+                m_voice = std::make_shared<VoiceFile>(file, m_gate, pieces, input.length);
+            return m_voice;
+        }
+        written = Fassung::prepareChange(*m_record, wanted, spans, input.own, folder, stop)
+                      .and_then([&] { return Fassung::finishChange(input.own, folder); })
+                      .and_then([](std::optional<VoiceRecord> changed) -> Result<VoiceRecord> {
+                          return changed ? Result<VoiceRecord>(*changed) : fail("Die Änderung der Stimme fehlt.");
+                      });
     }
+    if (!written && written.error() != Error::cancelled()) // What was written in place is no longer known.
+        m_record = std::nullopt;
+    if (!known || (!written && !stop.stop_requested()))
+        written = writeWhole(std::move(wanted), input, stop);
+    if (!written)
+        return fail(written.error());
+    m_record = std::move(*written);
+    m_voice = std::make_shared<VoiceFile>(file, m_gate, pieces, input.length);
     return m_voice;
+}
+
+Result<VoiceRecord> VoiceAssembler::writeWhole(VoiceRecord wanted, const Input& input, const std::stop_token& stop)
+{
+    const QString file = Fassung::voiceFile(input.recordingsFolder);
+    if (const Result<void> mixed = Fassung::mix(wanted.pieces, input.length, input.own, file, stop); !mixed)
+        return fail(mixed.error());
+    wanted.voice = VoiceRecord::Identity::of(file);
+    // A record that cannot be saved only costs a whole write the next time.
+    static_cast<void>(wanted.save(input.own, input.recordingsFolder));
+    return wanted;
 }
 
 } // namespace velisto

@@ -2,7 +2,8 @@
 
 #include "core/PrompterMode.h"
 #include "fassung/Row.h"
-#include "fassung/VoiceCopy.h"
+#include "fassung/VoiceFile.h"
+#include "fassung/VoiceRecord.h"
 
 #include <QHash>
 
@@ -10,8 +11,8 @@ namespace velisto {
 
 /// Turns the takes in a recordings folder into the voice and writes it there as "Fassung.wav".
 ///
-/// It remembers its work: an unchanged take is not analysed again, and an unchanged voice is not mixed again.
-/// Meant for a worker; one thread at a time.
+/// It remembers its work: an unchanged take is not analysed again, and of the voice only the frames that differ are
+/// written again, none when it would be the same. Meant for a worker; one thread at a time.
 class VoiceAssembler {
 public:
     struct Input {
@@ -29,7 +30,7 @@ public:
         QList<Fassung::Row> rows;
         QList<VoicePiece> pieces;
         /// Null when nothing has been recorded.
-        Result<std::shared_ptr<const VoiceCopy>> voice = nullptr;
+        Result<std::shared_ptr<const VoiceFile>> voice = nullptr;
         /// Why take files were left out, one sentence each.
         QStringList leftOut;
     };
@@ -38,41 +39,25 @@ public:
     Outcome assemble(const Input& input, const std::stop_token& stop = {});
 
 private:
-    /// Differs when the file has been written or replaced.
-    struct FileState {
-        QString path;
-        QDateTime modified;
-        qint64 size = 0;
-
-        static FileState of(const QString& path);
-        bool operator==(const FileState&) const = default;
-    };
-
     struct Analysis {
         FileState file;
         RecordedTake take;
-    };
-
-    /// All that the samples of a voice depend on.
-    struct Recipe {
-        QList<VoicePiece> pieces;
-        QList<FileState> files;
-        double length = 0;
-
-        bool operator==(const Recipe&) const = default;
     };
 
     /// The takes that could be read; the others are described in `leftOut`.
     QList<RecordedTake> analyse(const QStringList& files, QStringList& leftOut, const std::stop_token& stop);
     Outcome planReading(const Input& input, const std::stop_token& stop);
     static Outcome planFree(const Input& input);
-    Result<std::shared_ptr<const VoiceCopy>> writeVoice(const QList<VoicePiece>& pieces, const Input& input,
+    Result<std::shared_ptr<const VoiceFile>> writeVoice(const QList<VoicePiece>& pieces, const Input& input,
                                                         const std::stop_token& stop);
+    Result<VoiceRecord> writeWhole(VoiceRecord wanted, const Input& input, const std::stop_token& stop);
 
     QHash<QString, Analysis> m_cache;
-    Recipe m_recipe;
-    std::shared_ptr<const VoiceCopy> m_voice; ///< Mixed from `m_recipe`.
-    FileState m_saved;                        ///< "Fassung.wav" just after it got `m_voice`.
+    bool m_tidied = false;               ///< Of what earlier versions left in the temporary folder.
+    QString m_folder;                    ///< Of `m_record`.
+    std::optional<VoiceRecord> m_record; ///< Of the voice in `m_folder`, as last written or read.
+    std::shared_ptr<VoiceFile::Gate> m_gate = std::make_shared<VoiceFile::Gate>();
+    std::shared_ptr<const VoiceFile> m_voice; ///< As `m_record` has it.
 };
 
 } // namespace velisto

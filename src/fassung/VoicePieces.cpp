@@ -25,17 +25,18 @@ Pause pauseBetween(const QList<SpeechSpan>& runs, const Segment& previous, const
             entry == runs.end() ? next.ende : entry->start};
 }
 
-Pause pauseOfOutgoing(const RecordedTake& take, const Segment& previous, const Segment& next)
+/// Speech that begins where the next section begins belongs to it, even in a take that breaks off there: what it says
+/// is the next section's, which has a take of its own. Nor does the take go on after its end.
+Pause pauseOfOutgoing(const RecordedTake& take, const QList<SpeechSpan>& runs, const Segment& previous,
+                      const Segment& next)
 {
-    const QList<SpeechSpan> runs = take.speechRuns();
-    const Pause pause = covers(take, next) ? pauseBetween(runs, previous, next)
-                                           : Pause{runs.isEmpty() ? previous.start : runs.last().end, next.ende};
-    return {std::max(pause.from, previous.start), pause.to};
+    const Pause pause = pauseBetween(runs, previous, next);
+    return {std::max(pause.from, previous.start), std::min(pause.to, take.duration)};
 }
 
-Pause pauseOfIncoming(const RecordedTake& take, const Segment& previous, const Segment& next)
+Pause pauseOfIncoming(const RecordedTake& take, const QList<SpeechSpan>& runs, const Segment& previous,
+                      const Segment& next)
 {
-    const QList<SpeechSpan> runs = take.speechRuns();
     if (covers(take, previous))
         return pauseBetween(runs, previous, next);
     const auto entry = std::ranges::upper_bound(runs, previous.start, {}, &SpeechSpan::end);
@@ -55,7 +56,29 @@ double cutWithin(Pause outgoing, Pause incoming, double wanted)
     return std::min(std::max(wanted, outgoing.from + margin), incoming.to - margin);
 }
 
-double cutBefore(qsizetype index, const Script& sections, const QList<RecordedTake>& takes, const Picks& picks)
+/// The takes with their speech runs, each found once: a take of a feature has tens of thousands of windows.
+class Takes {
+public:
+    explicit Takes(const QList<RecordedTake>& takes)
+        : m_takes(takes)
+        , m_runs(takes.size())
+    {}
+
+    const RecordedTake& operator[](qsizetype index) const { return m_takes[index]; }
+
+    const QList<SpeechSpan>& runsOf(qsizetype index)
+    {
+        if (!m_runs[index])
+            m_runs[index] = m_takes[index].speechRuns();
+        return *m_runs[index];
+    }
+
+private:
+    const QList<RecordedTake>& m_takes;
+    std::vector<std::optional<QList<SpeechSpan>>> m_runs;
+};
+
+double cutBefore(qsizetype index, const Script& sections, Takes& takes, const Picks& picks)
 {
     if (index == 0)
         return 0;
@@ -66,15 +89,17 @@ double cutBefore(qsizetype index, const Script& sections, const QList<RecordedTa
     const std::optional<qsizetype> to = picks.value(index);
     if (!from || !to || from == to || takes[*from].active.isEmpty() || takes[*to].active.isEmpty())
         return middle;
-    const double cut =
-        cutWithin(pauseOfOutgoing(takes[*from], previous, next), pauseOfIncoming(takes[*to], previous, next), middle);
-    return std::min(std::max(cut, previous.start), next.ende);
+    const Pause outgoing = pauseOfOutgoing(takes[*from], takes.runsOf(*from), previous, next);
+    const double cut = cutWithin(outgoing, pauseOfIncoming(takes[*to], takes.runsOf(*to), previous, next), middle);
+    // Where the outgoing take has ended, the incoming one speaks: a take is never followed by nothing.
+    return std::min({std::max(cut, previous.start), next.ende, std::max(takes[*from].duration, previous.start)});
 }
 
 } // namespace
 
-QList<VoicePiece> pieces(const Script& sections, const QList<RecordedTake>& takes, const Picks& picks)
+QList<VoicePiece> pieces(const Script& sections, const QList<RecordedTake>& recorded, const Picks& picks)
 {
+    Takes takes(recorded);
     QList<VoicePiece> result;
     for (qsizetype i = 0; i < sections.size(); ++i) {
         const std::optional<qsizetype> pick = picks.value(i);

@@ -26,7 +26,7 @@ struct Assembly {
 
     QList<Fassung::Row> rows;
     QStringList takeFiles;                  ///< Those that are heard.
-    std::shared_ptr<const VoiceCopy> voice; ///< Null without one. `built` reads its file.
+    std::shared_ptr<const VoiceFile> voice; ///< Null without one. `built` reads its file.
     std::optional<FassungRender::Built> built;
     /// Where the head image comes from, by film time, whether or not it is switched on. The film composition and the
     /// head image export both place these.

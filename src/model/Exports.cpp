@@ -37,6 +37,10 @@ void FassungModel::exportFilm(const PrompterModel& model)
     m_exporter.start(*chosen,
                      [assembly, own = model.ownFolders()](const QString& target, const Exporter::Progress& progress,
                                                           const std::stop_token& stop) {
+                         // The voice is read where it lies, and stays as it is until the film is written.
+                         std::shared_lock<VoiceFile::Gate> voice;
+                         if (assembly.voice)
+                             voice = assembly.voice->hold();
                          return FassungRender::exportFilm(*assembly.built, own, target, progress, stop);
                      });
 }

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <ranges>
-#include <variant>
 
 namespace velisto {
 
@@ -80,9 +79,7 @@ void FassungModel::clear()
 
 void FassungModel::publish(Assembly assembly)
 {
-    // The old voice stays on the disk until the player has let go of it. Removing ten minutes of it takes longer
-    // than a frame, so that is left to a worker.
-    Assembly replaced = std::exchange(m_assembly, std::move(assembly));
+    m_assembly = std::move(assembly);
     rows = m_assembly.rows;
     hasVoice = m_assembly.voice != nullptr;
     hasHead = m_assembly.hasHead;
@@ -90,14 +87,6 @@ void FassungModel::publish(Assembly assembly)
     status = m_exporter.isRunning() ? m_exportLine : m_assembly.status;
     updateWorking();
     load();
-    if (replaced.voice) {
-        m_leftovers.start(
-            [voice = std::move(replaced.voice)](const std::stop_token&) mutable {
-                voice.reset();
-                return std::monostate();
-            },
-            [](std::monostate) {});
-    }
     // Once this delivery has ended, as the panel that one of them may open runs the event loop.
     for (auto& then : std::exchange(m_waiting, {}))
         QTimer::singleShot(0, this, [then = std::move(then), assembly = m_assembly] { then(assembly); });
@@ -141,10 +130,23 @@ Result<void> FassungModel::writeSectionText(const QString& text, const Row& row,
 
 void FassungModel::choose(const QString& file, const Row& row, const PrompterModel& model)
 {
-    if (const Result<void> saved = Fassung::saveChoice(model.ownFolders(), row.key, file, model.recordingsFolder()))
-        refresh(model);
-    else
+    if (const Result<void> saved = Fassung::saveChoice(model.ownFolders(), row.key, file, model.recordingsFolder());
+        !saved) {
         status = "Auswahl ließ sich nicht speichern: " + saved.error().description;
+        return;
+    }
+    // The rows show the choice from now on, not the picks of the voice that is still heard.
+    rows.edit([&](QList<Row>& all) {
+        for (Row& shown : all) {
+            if (shown.key != row.key || shown.freeID || shown.options.isEmpty())
+                continue;
+            const bool offered = std::ranges::find(shown.options, file, &Option::file) != shown.options.end();
+            shown.pick = offered ? file : shown.options.first().file;
+            shown.chosen = offered;
+            shown.pending = true;
+        }
+    });
+    refresh(model);
 }
 
 void FassungModel::simulate(const QList<Row>& sampleRows, const QString& sampleStatus)

@@ -122,7 +122,6 @@ private:
     Job m_assembling;
     Job m_musicTask;
     Job m_musicImport{Job::Policy::queued};
-    Job m_leftovers{Job::Policy::queued}; ///< Lets go of the voices that are no longer heard.
 };
 
 } // namespace velisto

@@ -1,7 +1,9 @@
 #include "base/Json.h"
 #include "base/Paths.h"
-#include "fassung/VoiceCopy.h"
+#include "fassung/VoiceFile.h"
+#include "fassung/VoiceRecord.h"
 #include "support/RunningProgram.h"
+#include "support/Sound.h"
 #include "support/TestMedia.h"
 
 namespace velisto {
@@ -59,6 +61,135 @@ TEST(Fassung, TwoTakesAreRecordedTheOlderIsChosenAndVoiceAndFilmAreExported)
     }
     EXPECT_NEAR(media::durationOf(folder / "Fertig.mp4"), 4, 0.05);
     EXPECT_EQ(media::frameNumberOf(media::pictureOf(folder / "Fertig.mp4", 1)), 30);
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+/// A room's hum with a voice in it, at `hertz` where it speaks.
+sound::Samples spokenInARoom(double seconds, double hertz, const QList<SpeechSpan>& spoken)
+{
+    sound::Samples samples = sound::tone(seconds, 100, 0.002F);
+    for (const auto [from, to] : spoken) {
+        const sound::Samples voice = sound::tone(to - from, hertz, 0.25F);
+        const auto first = static_cast<size_t>(from * sound::defaultRate);
+        for (size_t i = 0; i < voice.size() && first + i < samples.size(); ++i)
+            samples[first + i] += voice[i];
+    }
+    return samples;
+}
+
+TEST(Fassung, ASectionSpokenAgainAfterABreathHoldsNothingOfTheTakeThatBrokeOffInIt)
+{
+    const TestFolder folder;
+    const Script script{{"Eins", 1, 4, "Guten Morgen."}, {"Zwei", 6, 12, "Heute zeige ich euch die Brücke."}};
+    const QString project = folderOf(folder.write("Hafen/sprechertext.json", compactJson(listToJson(script))));
+    folder.write("Hafen/velisto.json", R"({"ohneVideo": true})");
+    const QString recordings = project + "/Aufnahmen";
+    const PrivateSoundServer server;
+    RunningProgram program({.project = project});
+    program.awaitShown("Bühne");
+    {
+        // Reads the first section, starts the second, and slips in it.
+        Service speaker;
+        speaker.launch(
+            "paplay",
+            {"-d", "micfeed", sound::write(folder / "alt.wav", spokenInARoom(30, olderHertz, {{1.2, 3.8}, {6, 30}}))});
+        program.press("ctrl+alt+a");
+        program.awaitShown("Tonaufnahme: Aufnahme 0:09");
+    }
+    program.press("ctrl+BackSpace");
+    {
+        // Begins the section again a second after its start: two seconds of run-up, and a breath.
+        Service speaker;
+        speaker.launch("paplay",
+                       {"-d", "micfeed", sound::write(folder / "neu.wav", spokenInARoom(10, newerHertz, {{3, 9}}))});
+        ASSERT_TRUE(speaker.waitForFinished(30'000));
+    }
+    program.press("ctrl+alt+a");
+    ASSERT_TRUE(waitUntil([&] { return Fassung::takeFiles(recordings).size() == 2; }));
+    program.press("ctrl+3");
+    const QString voice = Fassung::voiceFile(recordings);
+    const auto at = [&](double from, double to, double hertz) {
+        return sound::amplitudeAt(sound::between(sound::read(voice), from, to), hertz);
+    };
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(voice) && at(8, 11, newerHertz) > 0.2; }));
+    EXPECT_GT(at(1.5, 3.5, olderHertz), 0.2);
+    EXPECT_LT(at(6.02, 12, olderHertz), 0.005); // Past the fade at the cut, before the section's start.
+    EXPECT_EQ(program.terminate(), 0);
+}
+
+/// What the program has handed to the system to write since it started, in bytes.
+qint64 bytesWrittenBy(const RunningProgram& program)
+{
+    QFile io(QString("/proc/%1/io").arg(program.processId()));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar: "))
+            return line.sliced(7).toLongLong();
+    }
+    return -1;
+}
+
+TEST(Fassung, AReopenedProjectKeepsItsVoiceFileAndAChoiceStaysShownWhileTheVoiceIsMade)
+{
+    constexpr int minutes = 10;
+    const TestFolder folder;
+    Script script;
+    for (int i = 0; i < minutes * 60 / 9; ++i)
+        script.append({QString("Szene %1").arg(i + 1), i * 9 + 1.0, i * 9 + 8.0, "Die Kräne heben."});
+    const QString project = folderOf(folder.write("Hafen/sprechertext.json", compactJson(listToJson(script))));
+    folder.write("Hafen/velisto.json", R"({"ohneVideo": true})");
+    const QString recordings = project + "/Aufnahmen";
+    QDir().mkpath(recordings);
+    for (const auto& [name, hertz] : {std::pair{"10-10-00", olderHertz}, {"10-11-00", newerHertz}}) {
+        runTool("sox", {"-n", "-r", "48000", "-b", "24", recordings + "/Take 2025-03-14 " + name + ".wav", "synth",
+                        QString::number(minutes * 60), "sine", QString::number(hertz), "vol", "0.25"});
+    }
+    const QString voice = Fassung::voiceFile(recordings);
+    const auto listenUntilAssembled = [&](const RunningProgram& program) {
+        program.awaitShown("Bühne");
+        program.press("ctrl+3");
+        program.awaitShown("Neueste .*");
+        program.awaitGone("Fassung wird zusammengestellt …");
+    };
+    std::optional<VoiceRecord::Identity> written;
+    {
+        RunningProgram program({.project = project});
+        listenUntilAssembled(program);
+        written = VoiceRecord::Identity::of(voice);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(program.terminate(), 0);
+    }
+
+    RunningProgram program({.project = project});
+    listenUntilAssembled(program);
+    EXPECT_EQ(VoiceRecord::Identity::of(voice), written);
+    EXPECT_THAT(bytesWrittenBy(program), testing::AllOf(testing::Ge(0), testing::Lt(written->size / 20)));
+
+    // The row that is then heard shows the choice, and the voice has it soon after.
+    program.click("Neueste .*");
+    program.press("End");
+    program.press("Return");
+    program.click("0:01.0");
+    const auto heardAt = [&](double hertz) {
+        return sound::amplitudeAt(sound::between(sound::read(voice), 3, 4), hertz) > 0.2;
+    };
+    const auto firstPicker = [&] {
+        std::optional<ScreenReader::Element> first;
+        for (const ScreenReader::Element& element : program.read()) {
+            const bool picker = element.name.startsWith("Neueste (") || element.name == "14.03. 10:10:00";
+            if (picker && element.shown && element.role != "menu item"
+                && (!first || element.place.y() < first->place.y()))
+                first = element;
+        }
+        return first ? first->name : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        EXPECT_THAT(firstPicker().toStdString(), testing::Not(testing::StartsWith("Neueste (")));
+        return heardAt(olderHertz);
+    }));
+    program.awaitShown("14.03. 10:10:00");
+    EXPECT_EQ(VoiceRecord::Identity::of(voice)->inode, written->inode);
     EXPECT_EQ(program.terminate(), 0);
 }
 

@@ -1,6 +1,6 @@
 #include "base/Json.h"
 #include "base/Paths.h"
-#include "fassung/VoiceCopy.h"
+#include "fassung/VoiceFile.h"
 #include "support/ModelFixture.h"
 #include "support/RunningProgram.h"
 #include "support/Sound.h"

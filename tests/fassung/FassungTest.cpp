@@ -63,6 +63,10 @@ TEST(Fassung, CutsInThePauseBetweenTwoVoices)
         {"well after the second's own previous section", take("a", {0, 7}, {{0.5, 4}}),
          take("b", {0, 10}, {{0.5, 5.3}, {6.2, 9.5}}), 5.8},
         {"or just after it", take("a", {0, 7}, {{0.5, 4}}), take("b", {0, 10}, {{0.5, 5.8}, {6.2, 9.5}}), 5.85},
+        {"the first broke off in the next section, which the second speaks again",
+         take("a", {0, 9}, {{0.5, 4.8}, {6, 9}}), take("b", {4, 10}, {{7, 9.8}}), 5.5},
+        {"the first ends before the pause does", take("a", {0, 5.2}, {{0.5, 4.8}}),
+         take("b", {0, 10}, {{0.5, 4.9}, {8, 9.5}}), 5.15},
     };
     for (const auto& [what, first, second, cut] : cases) {
         const QList<VoicePiece> pieces = Fassung::pieces(twoSections, {first, second}, {0, 1});

@@ -15,7 +15,7 @@ protected:
 
     void mix(const QList<VoicePiece>& pieces, double length)
     {
-        ASSERT_TRUE(succeeded(Fassung::mix(pieces, length, folder / "mix.wav")));
+        ASSERT_TRUE(succeeded(Fassung::mix(pieces, length, OwnFolders{}, folder / "mix.wav")));
         voice = sound::read(folder / "mix.wav");
     }
 
@@ -58,8 +58,9 @@ TEST_F(VoiceMix, WritesNothingWhenItCannotFinish)
     const VoicePiece piece{constant("a.wav", 0.5F, 1), 0, 0, 1};
     const QString target = folder / "mix.wav";
     for (const double length : {600'000.0, 1e300})
-        EXPECT_EQ(errorOf(Fassung::mix({piece}, length, target)), "Der Ton ist zu lang für eine WAV-Datei.");
-    EXPECT_EQ(errorOf(Fassung::mix({piece, {folder / "fort.wav", 0, 1, 2}}, 0, target)),
+        EXPECT_EQ(errorOf(Fassung::mix({piece}, length, OwnFolders{}, target)),
+                  "Der Ton ist zu lang für eine WAV-Datei.");
+    EXPECT_EQ(errorOf(Fassung::mix({piece, {folder / "fort.wav", 0, 1, 2}}, 0, OwnFolders{}, target)),
               "„fort.wav“: Die Datei oder der Ordner existiert nicht.");
     EXPECT_THAT(folder.entries(), testing::ElementsAre("a.wav"));
 }

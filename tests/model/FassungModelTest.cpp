@@ -174,7 +174,7 @@ TEST_F(Listening, ListsFreeTakesAndLaysThemAtTheirFilmTimes)
     model.mode = PrompterMode::frei;
     ASSERT_TRUE(finished());
     EXPECT_THAT(fassung.rows(),
-                ElementsAre(FieldsAre(0, _, "Take 1", 7, 9, "Alt.", IsEmpty(), "a.wav", false, take.id)));
+                ElementsAre(FieldsAre(0, _, "Take 1", 7, 9, "Alt.", IsEmpty(), "a.wav", false, false, take.id)));
     EXPECT_EQ(fassung.status(), "");
     EXPECT_THAT(sound::onsets(sound::read(Fassung::voiceFile(recordings))), ElementsAre(DoubleNear(7.5, 0.001)));
 

@@ -1,6 +1,6 @@
 #include "base/Numbers.h"
 #include "base/Paths.h"
-#include "fassung/VoiceCopy.h"
+#include "fassung/VoiceFile.h"
 #include "platform/audio/PulseMicrophones.h"
 #include "platform/audio/PulseSpeaker.h"
 #include "support/ModelFixture.h"

@@ -39,8 +39,15 @@ TEST_F(ListeningStage, ShowsAndChoosesTheTakeOfEachSection)
     EXPECT_FALSE(findNamed(stage, "Mit Kopfbild"));
 
     choose(first, "Aufnahme", "14.03. 09:26:50");
+    // Until the voice has it, the row keeps the choice, also when it becomes the row that is heard, and says so.
+    fassung.seek(1);
+    ASSERT_EQ(fassung.playingRow(), 0);
+    EXPECT_EQ(named<Picker>(first, "Aufnahme").currentText(), "14.03. 09:26:50");
+    EXPECT_THAT(shownTexts(first), Contains("Kommt gleich in die Fassung …"));
     ASSERT_TRUE(finished());
     EXPECT_EQ(fassung.rows()[0].pick, olderTake);
+    EXPECT_EQ(named<Picker>(first, "Aufnahme").currentText(), "14.03. 09:26:50");
+    EXPECT_THAT(shownTexts(first), Not(Contains("Kommt gleich in die Fassung …")));
     choose(first, "Aufnahme", "Neueste (14.03. 10:00:00)");
     ASSERT_TRUE(finished());
     EXPECT_EQ(fassung.rows()[0].pick, newerTake);

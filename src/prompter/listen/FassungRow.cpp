@@ -21,6 +21,7 @@ constexpr int stackActionsBelow = 720;
 constexpr int mostEditorLines = 6;
 
 constexpr auto noText = "Ohne Text";
+constexpr auto pendingText = "Kommt gleich in die Fassung …";
 
 } // namespace
 
@@ -78,9 +79,12 @@ QLayout* FassungRow::buildActions()
     m_noTake = new Label("Keine Aufnahme", {.tone = Palette::warning, .alignment = Qt::AlignRight | Qt::AlignVCenter});
     m_noTake->setFixedSize(takesWidth, ControlHeight::regular);
 
+    m_pending = new Label(pendingText, {.font = Typo::caption(), .tone = Palette::secondary});
+    m_pending->hide();
+
     m_retake = new Button("Neu aufnehmen", {}, [this] { m_model.retakeFromListening(m_state.row); });
 
-    m_actions = row({m_takes, m_noTake, {m_retake, Qt::AlignRight}});
+    m_actions = row({column({m_takes, m_pending}, 0), m_noTake, {m_retake, Qt::AlignRight}});
     return m_actions;
 }
 
@@ -113,6 +117,8 @@ void FassungRow::showTakes()
         entries.append({option.label, option.file});
     m_takes->setEntries(entries);
     m_takes->setValue(row.chosen ? row.pick : "");
+    m_pending->setVisible(row.pending);
+    m_takes->setAccessibleDescription(row.pending ? pendingText : QString());
 }
 
 void FassungRow::showRetake()

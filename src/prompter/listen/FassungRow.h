@@ -57,6 +57,7 @@ private:
     QBoxLayout* m_actions = nullptr;
     Picker* m_takes = nullptr;
     Label* m_noTake = nullptr;
+    Label* m_pending = nullptr;
     Button* m_retake = nullptr;
 };
 
