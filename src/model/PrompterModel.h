@@ -329,7 +329,7 @@ public:
     /// The folders that the files of the open project belong to, for every writer of them.
     const OwnFolders& ownFolders() const { return m_ownFolders; }
     /// Takes them anew from the project folder and the recordings folder that are there now.
-    void holdOwnFolders();
+    void noteOwnFolders();
 
 private:
     static constexpr double defaultAspect = 16.0 / 9.0;
@@ -364,10 +364,11 @@ private:
     void startRetake(qsizetype index);
     void checkRetakeEnd();
     /// A choice must not win over the take that was spoken to replace it.
-    void dropOutdatedChoices(const QString& file, const Take& take);
+    /// A take that covers a section spoken again in its run is that section's voice from now on.
+    void dropOutdatedChoices(const QString& file, const Take& take, const TakeFile::SpokenAgain& spokenAgain);
     /// The recording is over; takes that are still being written count yet.
     void forgetSpokenAgain();
-    QList<std::pair<QString, Segment>> m_spokenAgain; ///< The sections of this recording's retakes, with their keys.
+    TakeFile::SpokenAgain m_spokenAgain; ///< The sections of this recording's retakes, with their keys.
 
     // ScriptFile.cpp
     void clearScript();

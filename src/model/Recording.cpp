@@ -32,7 +32,15 @@ void PrompterModel::connectRecorder()
     recorder.folder = [this] { return recordingsFolder(); };
     recorder.ownFolders = [this] { return ownFolders(); };
     recorder.onFreeTake = [this](const QString& file, const Take& take) { return addFreeTake(file, take); };
-    recorder.onReadingTake = [this](const QString& file, const Take& take) { dropOutdatedChoices(file, take); };
+    recorder.spokenAgain = [this] { return m_spokenAgain; };
+    recorder.onReadingTake = [this](const QString& file, const Take& take, const TakeFile::SpokenAgain& again) {
+        dropOutdatedChoices(file, take, again);
+    };
+    // A recovered take may have become the voice of sections.
+    recorder.onRecovered = [this] {
+        if (!underTests())
+            fassung.refresh(*this);
+    };
     recorder.onStarted = [this] {
         m_microphoneRan = true;
         recordingStarted();

@@ -18,6 +18,10 @@ constexpr std::chrono::seconds noticeDuration{6};
 constexpr auto systemDefault = "Systemstandard";
 /// How often the open take goes to its file, so that a program that is killed loses less than a second of it.
 constexpr Seconds draftInterval{0.5};
+/// The recovered takes that the notice names one by one.
+constexpr qsizetype shownRecoveries = 3;
+const QString unsecuredNotice = "Der Take wird bis zum Ende der Aufnahme nicht mehr laufend gesichert; was schon "
+                                "gesichert ist, bleibt erhalten.";
 
 QString takeFolder(const QString& recordings, bool freeMode)
 {
@@ -68,21 +72,30 @@ struct Recorder::LiveDraft {
     const double sampleRate;
     const double firstAudio;
     std::optional<TakeFile::Draft> file;
-    bool failed = false; ///< Then the take is written as a whole when it is closed, as if it had no draft.
+    /// Then the take is written as a whole when it is closed, as if it had no draft. What the draft holds stays until
+    /// the take is on the disk, so that a program that dies meanwhile leaves it.
+    bool failed = false;
+    /// A write into it waits or runs.
+    std::atomic<bool> queued = false;
 
-    void write(const TakeFile::Changes& changes)
+    /// The failure, when the draft fails now.
+    std::optional<Error> write(const TakeFile::Changes& changes)
     {
         if (failed)
-            return;
+            return std::nullopt;
         if (!file) {
             Result<TakeFile::Draft> begun = TakeFile::Draft::begin(own, folder, name, sampleRate, firstAudio);
-            failed = !begun;
-            if (failed)
-                return;
+            if (!begun) {
+                failed = true;
+                return begun.error();
+            }
             file.emplace(std::move(*begun));
         }
-        if (!file->write(changes))
-            giveUp();
+        if (const Result<void> written = file->write(changes); !written) {
+            failed = true;
+            return written.error();
+        }
+        return std::nullopt;
     }
 
     std::optional<QString> finish(const Take& take, const TakeFile::Changes& unwritten, const QString& finalName,
@@ -92,15 +105,15 @@ struct Recorder::LiveDraft {
             if (const Result<QString> finished = file->finish(take, finalName, unwritten))
                 return *finished;
         }
-        giveUp();
+        failed = true;
         return std::nullopt;
     }
 
-    void giveUp()
+    /// Once the take has been written elsewhere.
+    void discard()
     {
         if (file)
             file->discard();
-        failed = true;
     }
 };
 
@@ -375,9 +388,13 @@ void Recorder::save(std::vector<Take> takes)
                     if (const std::optional<QString> file = draft->finish(*take, unwritten, name, target))
                         return TakeFile::Outcome{*file, {}};
                 }
-                return TakeFile::save(own, *take, name, target, refuge);
+                TakeFile::Outcome outcome = TakeFile::save(own, *take, name, target, refuge);
+                if (draft && !outcome.file.isEmpty())
+                    draft->discard();
+                return outcome;
             },
-            [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
+            [this, take, log, again = spokenAgain ? spokenAgain() : TakeFile::SpokenAgain{}](
+                const TakeFile::Outcome& outcome) { report(*take, again, outcome, *log); });
     }
 }
 
@@ -389,42 +406,71 @@ void Recorder::writeOpenTake(HostTime now)
     // Copied a tick at a time, so that no tick copies much.
     m_run->unwritten.add(*open);
     m_run->core.markOpenTakeCopied();
-    if (now - m_run->lastDraft < draftInterval)
+    // On a slow disk the changes wait here while the last write runs, and go with the next one.
+    if (now - m_run->lastDraft < draftInterval || (m_run->draft && m_run->draft->queued))
         return;
     m_run->lastDraft = now;
     if (!m_run->draft) {
-        m_run->draft = std::make_shared<LiveDraft>(LiveDraft{ownFolders(), nameOf(*open),
-                                                             takeFolder(folder(), m_run->log->freeMode),
-                                                             open->sampleRate, open->firstAudio});
+        m_run->draft =
+            std::make_shared<LiveDraft>(ownFolders(), nameOf(*open), takeFolder(folder(), m_run->log->freeMode),
+                                        open->sampleRate, open->firstAudio);
     }
+    m_run->unwritten.spokenAgain = spokenAgain ? spokenAgain() : TakeFile::SpokenAgain{};
+    m_run->draft->queued = true;
     // What has been written is let go at once, not when the main thread hears of it.
     m_writes.start(
         [draft = m_run->draft,
          changes = std::optional(std::exchange(m_run->unwritten, {}))](const std::stop_token&) mutable {
-            draft->write(*changes);
+            std::optional<Error> failure = draft->write(*changes);
             changes.reset();
-            return true;
+            draft->queued = false;
+            return failure;
         },
-        [](bool) {});
+        [this, log = m_run->log](const std::optional<Error>& failure) {
+            if (failure && !std::exchange(log->toldUnsecured, true))
+                showFailure(failure->description + " " + unsecuredNotice);
+        });
 }
 
 void Recorder::recoverTakes()
 {
+    const QStringList folders{takeFolder(folder(), false), takeFolder(folder(), true)};
+    if (!TakeFile::hasDrafts(folders[0]) && !TakeFile::hasDrafts(folders[1]))
+        return;
+    m_writes.start(
+        [own = ownFolders(), folders](const std::stop_token& stop) {
+            return std::array{TakeFile::recover(own, folders[0], stop), TakeFile::recover(own, folders[1], stop)};
+        },
+        [this, folders](const std::array<std::vector<TakeFile::Recovered>, 2>& found) {
+            // Another project has been opened meanwhile: the takes are in their folder for the next opening of it.
+            if (folders != QStringList{takeFolder(folder(), false), takeFolder(folder(), true)})
+                return;
+            handOver(found[0], found[1]);
+        });
+}
+
+void Recorder::handOver(const std::vector<TakeFile::Recovered>& reading, const std::vector<TakeFile::Recovered>& free)
+{
     QStringList notices;
-    for (const bool free : {false, true}) {
-        for (const TakeFile::Recovered& recovered : TakeFile::recover(ownFolders(), takeFolder(folder(), free))) {
-            if (free && onFreeTake && !onFreeTake(recovered.file, recovered.take))
-                continue;
-            if (!free) {
-                lastTakeURL = recovered.file;
-                if (onReadingTake)
-                    onReadingTake(recovered.file, recovered.take);
-            }
-            notices.append(recoveredNotice(recovered, free));
-        }
+    for (const TakeFile::Recovered& recovered : reading) {
+        lastTakeURL = recovered.file;
+        if (onReadingTake)
+            onReadingTake(recovered.file, recovered.take, recovered.spokenAgain);
+        notices.append(recoveredNotice(recovered, false));
+    }
+    for (const TakeFile::Recovered& recovered : free) {
+        if (!onFreeTake || onFreeTake(recovered.file, recovered.take))
+            notices.append(recoveredNotice(recovered, true));
+    }
+    if (notices.size() > shownRecoveries) {
+        const qsizetype more = notices.size() - shownRecoveries;
+        notices.resize(shownRecoveries);
+        notices.append("Dazu " + QString::number(more) + " weitere Takes.");
     }
     if (!notices.isEmpty())
         showUntilNextAction(notices.join(' '));
+    if (onRecovered && (!reading.empty() || !free.empty()))
+        onRecovered();
 }
 
 void Recorder::afterWrites(std::function<void()> then)
@@ -432,7 +478,8 @@ void Recorder::afterWrites(std::function<void()> then)
     m_writes.start([](const std::stop_token&) { return true; }, [then = std::move(then)](bool) { then(); });
 }
 
-void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log)
+void Recorder::report(const Take& take, const TakeFile::SpokenAgain& spokenAgain, const TakeFile::Outcome& outcome,
+                      RunLog& log)
 {
     if (!log.freeMode && !outcome.file.isEmpty())
         lastTakeURL = outcome.file;
@@ -445,7 +492,7 @@ void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog
         return;
     }
     if (!log.freeMode && onReadingTake)
-        onReadingTake(outcome.file, take);
+        onReadingTake(outcome.file, take, spokenAgain);
     if (log.freeMode && onFreeTake && !onFreeTake(outcome.file, take))
         return;
     log.savedAny = true;

@@ -43,8 +43,14 @@ public:
     std::function<OwnFolders()> ownFolders = [] { return OwnFolders{}; };
     /// Gets every free take that has been written, and answers whether it keeps the file.
     std::function<bool(const QString& file, const Take& take)> onFreeTake;
-    /// Gets every take of the reading mode that has been written into the recordings folder.
-    std::function<void(const QString& file, const Take& take)> onReadingTake;
+    /// The sections that the speaker has begun again in the run that is recorded, asked for with every draft and
+    /// every take that is closed.
+    std::function<TakeFile::SpokenAgain()> spokenAgain;
+    /// Gets every take of the reading mode that has been written into the recordings folder, with the sections spoken
+    /// again in its run.
+    std::function<void(const QString& file, const Take& take, const TakeFile::SpokenAgain& spokenAgain)> onReadingTake;
+    /// Takes have been recovered and handed over.
+    std::function<void()> onRecovered;
     /// Each `start` ends in `onStopped`, also one that fails. `onStarted` comes between if the microphone runs.
     std::function<void()> onStarted;
     std::function<void()> onStopped;
@@ -97,7 +103,8 @@ public:
     void afterWrites(std::function<void()> then);
 
     /// Makes takes of what was being recorded into the recordings folder when the program was killed, hands them over
-    /// as it does saved takes and says so. Drafts that another program is writing stay as they are.
+    /// as it does saved takes and says so. The drafts are read on the writer's thread, after the takes that are being
+    /// written; `finishWrites` waits for them. Drafts that another program is writing stay as they are.
     void recoverTakes();
 
 private:
@@ -105,7 +112,8 @@ private:
     struct RunLog {
         bool freeMode = false;
         bool savedAny = false;
-        QString failure; ///< The latest.
+        bool toldUnsecured = false; ///< That the open take is no longer written into its draft.
+        QString failure;            ///< The latest.
     };
     /// The file that the open take is written into while it is recorded. Only the writing job touches it.
     struct LiveDraft;
@@ -129,7 +137,9 @@ private:
     void save(std::vector<Take> takes);
     void writeOpenTake(HostTime now);
     QString nameOf(const Take& take) const;
-    void report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log);
+    void report(const Take& take, const TakeFile::SpokenAgain& spokenAgain, const TakeFile::Outcome& outcome,
+                RunLog& log);
+    void handOver(const std::vector<TakeFile::Recovered>& reading, const std::vector<TakeFile::Recovered>& free);
 
     const HostClock& m_clock;
     Microphones& m_microphones;

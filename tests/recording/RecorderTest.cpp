@@ -39,6 +39,16 @@ protected:
         }
     }
 
+    /// Like `pass`, on a disk that takes every write of the open take before the next tick.
+    void passOnAQuickDisk(Recorder& ticked, double seconds)
+    {
+        constexpr double tick = 0.02;
+        for (long left = std::lround(seconds / tick); left > 0; --left) {
+            pass(ticked, tick, true);
+            ticked.finishWrites();
+        }
+    }
+
     void record(double seconds) { record(recorder, seconds); }
 
     void record(Recorder& recording, double seconds)
@@ -90,11 +100,14 @@ TEST_F(RecorderTest, WhatAProgramThatWasKilledWasRecordingIsATakeWhenItsFolderIs
         killed->folder = recorder.folder;
         killed->freeMode = freeMode;
         film = 40;
-        record(*killed, 10.3);
+        killed->start();
+        pass(*killed, 0.1, false);
+        passOnAQuickDisk(*killed, 10.3);
 
         // Another program that opens the folder meanwhile leaves the take alone, and sees none.
         recorder.speakerActed();
         recorder.recoverTakes();
+        recorder.finishWrites();
         EXPECT_EQ(recorder.notice(), "");
         EXPECT_THAT(takes(takeFolder), Each(Truly([](const QString& name) { return name.endsWith(".laufend"); })));
 
@@ -105,8 +118,11 @@ TEST_F(RecorderTest, WhatAProgramThatWasKilledWasRecordingIsATakeWhenItsFolderIs
             handedOver.append({file, take});
             return true;
         };
-        recorder.onReadingTake = recorder.onFreeTake;
+        recorder.onReadingTake = [&](const QString& file, const Take& take, const TakeFile::SpokenAgain&) {
+            handedOver.append({file, take});
+        };
         recorder.recoverTakes();
+        recorder.finishWrites();
 
         const QStringList files = takes(takeFolder).filter(QRegularExpression("^Take .*\\.wav$"));
         ASSERT_THAT(files, SizeIs(1));
@@ -228,6 +244,7 @@ TEST_F(RecorderTest, ATakeThatItsFolderRefusesGoesToTheDefaultFolder)
     EXPECT_THAT(takes(), Each(Truly([](const QString& name) { return name.endsWith(".laufend"); })));
     QFile::setPermissions(folder / "Aufnahmen", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     recorder.recoverTakes();
+    recorder.finishWrites();
     EXPECT_THAT(takes(), IsEmpty());
 }
 
