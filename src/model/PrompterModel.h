@@ -145,6 +145,9 @@ public:
     void cutTake(const QString& take);
     /// Saves what is being recorded and waits for it. Runs by itself when the application quits.
     void shutDown();
+    /// Ends a running recording before the program ends. False while a take is still being written: then the notice
+    /// says so, and `quitLater` is called once it is on the disk, so that the window never waits for the disk.
+    bool readyToQuit(const std::function<void()>& quitLater);
 
     // Listening to the assembled version (Listening.cpp)
 
@@ -368,6 +371,7 @@ private:
     void dropOutdatedChoices(const QString& file, const Take& take, const TakeFile::SpokenAgain& spokenAgain);
     /// The recording is over; takes that are still being written count yet.
     void forgetSpokenAgain();
+    bool m_quitWaits = false;            ///< For the take that is being written.
     TakeFile::SpokenAgain m_spokenAgain; ///< The sections of this recording's retakes, with their keys.
 
     // ScriptFile.cpp

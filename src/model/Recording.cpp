@@ -136,6 +136,23 @@ void PrompterModel::cutTake(const QString& take)
         });
 }
 
+bool PrompterModel::readyToQuit(const std::function<void()>& quitLater)
+{
+    if (!recorder.isOff())
+        toggleRecording();
+    if (!recorder.isSaving())
+        return true;
+    if (!std::exchange(m_quitWaits, true)) {
+        recorder.showUntilNextAction(
+            "Der Take wird noch gespeichert. Velisto endet, sobald er auf dem Datenträger liegt.");
+        recorder.afterWrites([this, quitLater] {
+            m_quitWaits = false;
+            quitLater();
+        });
+    }
+    return false;
+}
+
 void PrompterModel::shutDown()
 {
     recorder.stop(Recorder::Sync::yes);

@@ -47,7 +47,6 @@ std::optional<SpokenAgain> spokenAgainIn(const QJsonValue& value)
             || !isFilmTime(end.toDouble()))
             return std::nullopt;
         Segment section;
-        section.szene = key.toString();
         section.start = start.toDouble();
         section.ende = end.toDouble();
         sections.append({key.toString(), section});

@@ -296,25 +296,42 @@ float Recorder::takeInAudio()
 
 void Recorder::watchSilence(float peak, bool playing, HostTime now)
 {
-    switch (m_run->silence.update(peak, playing, now, [this] { return m_run->mic->isMuted(); })) {
+    warnOfSilence(m_run->silence.update(peak, playing, now, [this] {
+        m_run->mic->askWhetherMuted([this](bool muted) {
+            if (m_run)
+                warnOfSilence(m_run->silence.answered(muted));
+        });
+    }));
+    if (peak > 0) {
+        micSilent = false;
+        micUnmuted = false;
+    }
+}
+
+void Recorder::warnOfSilence(SilenceWatch::Alarm alarm)
+{
+    switch (alarm) {
     case SilenceWatch::Alarm::none:
-        break;
+        return;
     case SilenceWatch::Alarm::silent:
         show(
             "„" + deviceName()
             + localWording(
                 "“ liefert nur Stille. Ist Velisto unter Systemeinstellungen > Datenschutz & Sicherheit > Mikrofon erlaubt?"));
-        micSilent = true;
+        break;
+    case SilenceWatch::Alarm::notMuted:
+        show("„" + deviceName()
+             + "“ liefert nur Stille, obwohl der Tonserver es nicht als stummgeschaltet meldet. Ist das richtige "
+               "Mikrofon gewählt und angeschlossen?");
+        micUnmuted = true;
         break;
     case SilenceWatch::Alarm::muted:
         show(
             "Der Tonserver meldet „" + deviceName()
             + "“ als stummgeschaltet. Schalte es in den Toneinstellungen wieder ein, sonst bleibt die Aufnahme still.");
-        micSilent = true;
         break;
     }
-    if (peak > 0)
-        micSilent = false;
+    micSilent = true;
 }
 
 void Recorder::markRewind()
@@ -344,6 +361,7 @@ void Recorder::turnOff()
     meter.reset();
     takeSeconds = 0;
     micSilent = false;
+    micUnmuted = false;
     if (onStopped)
         onStopped();
 }

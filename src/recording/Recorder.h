@@ -34,6 +34,8 @@ public:
     Property<QString> notice{this};
     Property<bool> micDenied{this};
     Property<bool> micSilent{this};
+    /// With `micSilent`: the sound server has said that the input is not muted.
+    Property<bool> micUnmuted{this};
     Property<QString> lastTakeURL{this}; ///< The last take of the reading mode that was saved.
 
     bool freeMode = false; ///< Of the next run.
@@ -134,6 +136,7 @@ private:
     void turnOff();
     float takeInAudio();
     void watchSilence(float peak, bool playing, HostTime now);
+    void warnOfSilence(SilenceWatch::Alarm alarm);
     void save(std::vector<Take> takes);
     void writeOpenTake(HostTime now);
     QString nameOf(const Take& take) const;

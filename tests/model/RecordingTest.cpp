@@ -173,6 +173,19 @@ TEST_F(Recording, QuittingRightAfterAStopWaitsForTheTake)
     EXPECT_THAT(takesIn(), SizeIs(1));
 }
 
+TEST_F(Recording, QuittingDuringATakeWaitsForItWithTheWindowOpenAndSaysSo)
+{
+    record(1);
+    bool quit = false;
+    EXPECT_FALSE(model.readyToQuit([&] { quit = true; }));
+    EXPECT_TRUE(recorder.isOff());
+    EXPECT_EQ(recorder.notice(), "Der Take wird noch gespeichert. Velisto endet, sobald er auf dem Datenträger liegt.");
+    EXPECT_FALSE(model.readyToQuit([&] { ADD_FAILURE() << "asked twice"; }));
+    ASSERT_TRUE(waitUntil([&] { return quit; }));
+    EXPECT_THAT(takesIn(), SizeIs(1));
+    EXPECT_TRUE(model.readyToQuit([] {}));
+}
+
 TEST_F(Recording, CutsTheChosenTakeIntoAFolderBesideIt)
 {
     record(5);

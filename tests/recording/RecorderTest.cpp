@@ -372,9 +372,10 @@ TEST_F(RecorderTest, CallsAMissingMicrophoneByItsLastNameOrItsId)
 
 TEST_F(RecorderTest, WarnsOnceOfSilenceWhileTheFilmRuns)
 {
+    microphones.serverAnswers = false; // Stopped: the notice comes all the same, a second later.
     recorder.start();
     pass(5, false, 0);
-    pass(2.9, true, 0);
+    pass(3.9, true, 0);
     EXPECT_FALSE(recorder.micSilent());
     pass(0.2, true, 0);
     EXPECT_TRUE(recorder.micSilent());
@@ -388,21 +389,26 @@ TEST_F(RecorderTest, WarnsOnceOfSilenceWhileTheFilmRuns)
 
 TEST_F(RecorderTest, ZerosAfterSoundAreAPauseUnlessTheSoundServerHasTheInputMuted)
 {
+    const QString notMuted = "„Systemstandard“ liefert nur Stille, obwohl der Tonserver es nicht als "
+                             "stummgeschaltet meldet. Ist das richtige Mikrofon gewählt und angeschlossen?";
     const QString silent = "„Systemstandard“ liefert nur Stille. Ist es in den Toneinstellungen stummgeschaltet?";
     const QString muted = "Der Tonserver meldet „Systemstandard“ als stummgeschaltet. Schalte es in den "
                           "Toneinstellungen wieder ein, sonst bleibt die Aufnahme still.";
     const struct {
-        bool heard, muted;
+        bool heard, answers, muted;
         QString notice;
-    } cases[] = {{false, false, silent}, {false, true, muted}, {true, false, ""}, {true, true, muted}};
-    for (const auto& [heard, isMuted, notice] : cases) {
+    } cases[] = {{false, true, false, notMuted}, {false, true, true, muted}, {false, false, false, silent},
+                 {true, true, false, ""},        {true, true, true, muted},  {true, false, false, ""}};
+    for (const auto& [heard, answers, isMuted, notice] : cases) {
         recorder.notice = "";
         microphones.muted = isMuted;
+        microphones.serverAnswers = answers;
         recorder.start();
         pass(0.5, false, heard ? 0.001F : 0); // Sound before the film runs counts too.
         pass(10, true, 0);
-        EXPECT_EQ(recorder.notice(), notice) << heard << isMuted;
-        EXPECT_EQ(recorder.micSilent(), !notice.isEmpty()) << heard << isMuted;
+        EXPECT_EQ(recorder.notice(), notice) << heard << answers << isMuted;
+        EXPECT_EQ(recorder.micSilent(), !notice.isEmpty()) << heard << answers << isMuted;
+        EXPECT_EQ(recorder.micUnmuted(), notice == notMuted) << heard << answers << isMuted;
         recorder.stop();
     }
 }
