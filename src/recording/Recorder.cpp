@@ -53,8 +53,11 @@ QString freeTakeNotice(const Take& take)
 
 QString recoveredNotice(const TakeFile::Recovered& recovered, bool freeMode)
 {
+    const QString missing = recovered.recordMissing ? " Die Angabe, wo das Mikrofon aufnahm, fehlt ihm: "
+                                                          + recovered.recordMissing->description
+                                                    : QString();
     return stemOf(recovered.file) + " nach einem Absturz wiederhergestellt ("
-           + (freeMode ? freeTakeSpan(recovered.take) : readingTakeLength(recovered.take)) + ").";
+           + (freeMode ? freeTakeSpan(recovered.take) : readingTakeLength(recovered.take)) + ")." + missing;
 }
 
 const AudioInput* findInput(const QList<AudioInput>& inputs, const QString& uid)

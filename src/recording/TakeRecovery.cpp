@@ -120,15 +120,20 @@ std::vector<Recovered> recover(const OwnFolders& own, const QString& folder, con
             continue;
         }
         spans.last().to = sound->frames(); // The record is written before the sound that it describes.
-        const Result<QString> file = sound->finish(sound->frames(), trailingRecord(spans)).and_then([&] {
-            return place.renameUnderFreeName(draft, line.name, "wav");
-        });
+        Result<void> finished = sound->finish(sound->frames(), trailingRecord(spans));
+        std::optional<Error> recordMissing;
+        if (!finished) { // A full disk still takes the sound, which is there already.
+            recordMissing = finished.error();
+            finished = sound->finish(sound->frames(), {});
+        }
+        const Result<QString> file =
+            finished.and_then([&] { return place.renameUnderFreeName(draft, line.name, "wav"); });
         if (!file)
             continue;
         place.remove(stem + draftRecord);
         const double rate = sound->format().sampleRate;
         Take take{soundHints(*file, sound->frames(), rate, line.spokenAgain), rate, line.firstAudio, {}, spans};
-        recovered.push_back({*file, std::move(take), line.spokenAgain});
+        recovered.push_back({*file, std::move(take), line.spokenAgain, recordMissing});
     }
     return recovered;
 }

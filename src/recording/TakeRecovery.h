@@ -17,6 +17,8 @@ struct Recovered {
     QString file;
     Take take;
     SpokenAgain spokenAgain;
+    /// Why the file does not carry the record of the take, where it could not be written.
+    std::optional<Error> recordMissing;
 };
 
 /// Whether `folder` holds something that `recover` looks at. Cheap enough for any thread.

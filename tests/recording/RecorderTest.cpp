@@ -264,6 +264,31 @@ TEST_F(RecorderTest, AFullDiskLosesNoTakeAndKeepsNoHalfOfOne)
     EXPECT_THAT(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
 }
 
+TEST_F(RecorderTest, AKillAfterTheDiskIsFullStillFindsWhatWasWritten)
+{
+    if (!SmallDisk::isAvailable())
+        GTEST_SKIP() << "no user namespaces";
+    const SmallDisk disk;
+    std::optional<Recorder> killed(std::in_place, settings, clock, microphones);
+    killed->folder = [&] { return disk.path(); };
+    killed->start();
+    pass(*killed, 0.1, false);
+    passOnAQuickDisk(*killed, 2);
+    EXPECT_EQ(killed->notice(), "Auf dem Datenträger ist kein Platz mehr. Der Take wird bis zum Ende der Aufnahme "
+                                "nicht mehr laufend gesichert; was schon gesichert ist, bleibt erhalten.");
+    killed.reset();
+
+    recorder.folder = [&] { return disk.path(); };
+    recorder.recoverTakes();
+    recorder.finishWrites();
+    const QStringList files = QDir(disk.path()).entryList({"Take *.wav"});
+    ASSERT_THAT(files, SizeIs(1));
+    const sound::Samples samples = sound::read(disk.path() + '/' + files[0]);
+    EXPECT_GT(samples.size(), 4800U); // What fitted on the disk before it was full.
+    EXPECT_DOUBLE_EQ(sound::rms(samples), 0.5);
+    EXPECT_TRUE(recorder.notice().contains("nach einem Absturz wiederhergestellt")) << recorder.notice();
+}
+
 TEST_F(RecorderTest, WhenTheDefaultFolderFailsTooTheTemporaryOneGetsTheTake)
 {
     folder.write("Heim/Documents", "kein Ordner");
