@@ -473,8 +473,9 @@ void Recorder::recoverTakes()
 void Recorder::handOver(const std::vector<TakeFile::Recovered>& reading, const std::vector<TakeFile::Recovered>& free)
 {
     QStringList notices;
+    if (!reading.empty())
+        lastTakeURL = reading.back().file;
     for (const TakeFile::Recovered& recovered : reading) {
-        lastTakeURL = recovered.file;
         if (onReadingTake)
             onReadingTake(recovered.file, recovered.take, recovered.spokenAgain);
         notices.append(recoveredNotice(recovered, false));
