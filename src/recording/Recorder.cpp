@@ -14,7 +14,6 @@ namespace velisto {
 
 namespace {
 
-constexpr std::chrono::seconds noticeDuration{6};
 constexpr auto systemDefault = "Systemstandard";
 /// How often the open take goes to its file, so that a program that is killed loses less than a second of it.
 constexpr Seconds draftInterval{0.5};
@@ -127,11 +126,6 @@ Recorder::Recorder(SettingsStore& settings, const HostClock& clock, Microphones&
 {
     followInputs();
     connect(&microphones, &Observable::changed, this, &Recorder::followInputs);
-    m_noticeClear.setSingleShot(true);
-    connect(&m_noticeClear, &QTimer::timeout, this, [this] {
-        m_explanation.clear();
-        notice = QString();
-    });
 }
 
 QString Recorder::defaultFolder()
@@ -161,60 +155,6 @@ QList<AudioInput> Recorder::deviceChoices() const
     return choices;
 }
 
-void Recorder::show(const QString& text)
-{
-    m_noticeIsFailure = false;
-    m_noticeAwaitsText.clear();
-    m_noticeWaits = false;
-    m_explanation.clear();
-    notice = text;
-    m_noticeClear.start(noticeDuration);
-}
-
-void Recorder::showFailure(const QString& text)
-{
-    show(text);
-    m_noticeIsFailure = true;
-}
-
-void Recorder::showSuccess(const QString& text)
-{
-    if (m_noticeIsFailure && !notice().isEmpty())
-        return;
-    const QString explanation = m_explanation;
-    show(explanation.isEmpty() ? text : explanation + ' ' + text);
-    m_explanation = explanation;
-}
-
-void Recorder::explain(const QString& text)
-{
-    show(text);
-    m_explanation = text;
-}
-
-void Recorder::showUntilNextAction(const QString& text)
-{
-    showFailure(text);
-    m_noticeClear.stop();
-    m_noticeWaits = true;
-}
-
-void Recorder::speakerActed()
-{
-    ++m_actions;
-    if (std::exchange(m_noticeWaits, false))
-        notice = QString();
-}
-
-void Recorder::textArrived(const QString& fileName)
-{
-    if (m_noticeAwaitsText.isEmpty() || m_noticeAwaitsText != fileName)
-        return;
-    m_noticeClear.stop();
-    m_noticeAwaitsText.clear();
-    notice = QString();
-}
-
 // A run
 
 void Recorder::start()
@@ -222,7 +162,7 @@ void Recorder::start()
     if (!isOff())
         return;
     speakerActed();
-    m_noticeIsFailure = false;
+    m_noticeLine.runStarted();
     const Microphones::Access access = m_microphones.access();
     if (access != Microphones::Access::notDetermined) {
         accessAnswered(access == Microphones::Access::authorized);
@@ -377,8 +317,8 @@ void Recorder::captureFailed(const Error& error)
     stop();
     const QString ended = error.description + " Aufnahme beendet.";
     showUntilNextAction(ended);
-    afterWrites([this, log, error, ended, actions = m_actions] {
-        if (m_actions != actions) // The speaker has gone on.
+    afterWrites([this, log, error, ended, actions = m_noticeLine.actions()] {
+        if (m_noticeLine.actions() != actions) // The speaker has gone on.
             return;
         if (!log->failure.isEmpty())
             showUntilNextAction(ended + ' ' + log->failure);
@@ -521,7 +461,7 @@ void Recorder::report(const Take& take, const TakeFile::SpokenAgain& spokenAgain
     const QString saved = log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file);
     showSuccess(saved);
     if (log.freeMode && notice() == saved)
-        m_noticeAwaitsText = fileNameOf(outcome.file);
+        m_noticeLine.promiseText(fileNameOf(outcome.file));
 }
 
 } // namespace velisto

@@ -5,6 +5,7 @@
 #include "base/Setting.h"
 #include "platform/audio/Microphones.h"
 #include "recording/InputLevel.h"
+#include "recording/NoticeLine.h"
 #include "recording/RecordingCore.h"
 #include "recording/TakeFile.h"
 
@@ -67,23 +68,15 @@ public:
     /// What `deviceUID` can be set to: the default, every input, and the chosen one while it is unplugged.
     QList<AudioInput> deviceChoices() const;
 
-    /// Shows `text` in `notice` for six seconds.
-    void show(const QString& text);
-    /// Take and movie are finished side by side and report in any order, so a success never replaces a failure that is
-    /// still showing, unless a run has been started since.
-    void showFailure(const QString& text);
-    void showSuccess(const QString& text);
-    /// The text of the free take in `fileName` has been recognised, so a notice that promises it is over.
-    void textArrived(const QString& fileName);
-    /// Tells the speaker what a step of theirs has done. The notices of the takes that it ends follow it on the same
-    /// line, so that neither replaces the other before it has been read.
-    void explain(const QString& text);
-    /// A failure that ended the recording stays until the speaker next starts the film, seeks or records.
-    void showUntilNextAction(const QString& text);
-    /// The speaker has started the film, sought or started a recording.
-    void speakerActed();
-    /// False for a notice that waits for the speaker.
-    bool noticeClearsItself() const { return m_noticeClear.isActive(); }
+    // The notice line (`NoticeLine`).
+    void show(const QString& text) { m_noticeLine.show(text); }
+    void showFailure(const QString& text) { m_noticeLine.showFailure(text); }
+    void showSuccess(const QString& text) { m_noticeLine.showSuccess(text); }
+    void textArrived(const QString& fileName) { m_noticeLine.textArrived(fileName); }
+    void explain(const QString& text) { m_noticeLine.explain(text); }
+    void showUntilNextAction(const QString& text) { m_noticeLine.showUntilNextAction(text); }
+    void speakerActed() { m_noticeLine.speakerActed(); }
+    bool noticeClearsItself() const { return m_noticeLine.clearsItself(); }
 
     /// Does nothing unless the recorder is off.
     void start();
@@ -147,12 +140,7 @@ private:
     const HostClock& m_clock;
     Microphones& m_microphones;
     QHash<QString, QString> m_knownNames; ///< Of every input seen since the program started, by uid.
-    QTimer m_noticeClear;
-    bool m_noticeIsFailure = false;
-    QString m_noticeAwaitsText; ///< The file of the free take whose notice says that its text is being recognised.
-    bool m_noticeWaits = false;
-    QString m_explanation; ///< Of the notice that is showing.
-    quint64 m_actions = 0; ///< Of the speaker, counted by `speakerActed`.
+    NoticeLine m_noticeLine{notice};
     AudioInbox m_inbox;
     std::optional<Run> m_run;
     Job m_writes{Job::Policy::queued};
