@@ -284,6 +284,8 @@ public:
 
     /// Takes over a recording that has been written to `file`. One that is too short is deleted, and gives false.
     bool addFreeTake(const QString& file, const Take& recording);
+    /// The same for many at once, as a recovery hands them over, with one change of the book. Says which are kept.
+    std::vector<bool> addFreeTakes(const std::vector<std::pair<QString, Take>>& recordings);
     void transcribe(QUuid id);
     void retranscribeAll();
     /// The take loses its word times.

@@ -32,6 +32,7 @@ void PrompterModel::connectRecorder()
     recorder.folder = [this] { return recordingsFolder(); };
     recorder.ownFolders = [this] { return ownFolders(); };
     recorder.onFreeTake = [this](const QString& file, const Take& take) { return addFreeTake(file, take); };
+    recorder.onFreeTakes = [this](const std::vector<std::pair<QString, Take>>& takes) { return addFreeTakes(takes); };
     recorder.spokenAgain = [this] { return m_spokenAgain; };
     recorder.onReadingTake = [this](const QString& file, const Take& take, const TakeFile::SpokenAgain& again) {
         dropOutdatedChoices(file, take, again);

@@ -420,9 +420,19 @@ void Recorder::handOver(const std::vector<TakeFile::Recovered>& reading, const s
             onReadingTake(recovered.file, recovered.take, recovered.spokenAgain);
         notices.append(recoveredNotice(recovered, false));
     }
-    for (const TakeFile::Recovered& recovered : free) {
-        if (!onFreeTake || onFreeTake(recovered.file, recovered.take))
-            notices.append(recoveredNotice(recovered, true));
+    std::vector<bool> kept(free.size(), true);
+    if (onFreeTakes && !free.empty()) {
+        std::vector<std::pair<QString, Take>> takes;
+        for (const TakeFile::Recovered& recovered : free)
+            takes.emplace_back(recovered.file, recovered.take);
+        kept = onFreeTakes(takes);
+    } else if (onFreeTake) {
+        for (size_t index = 0; index < free.size(); ++index)
+            kept[index] = onFreeTake(free[index].file, free[index].take);
+    }
+    for (size_t index = 0; index < free.size(); ++index) {
+        if (kept.at(index))
+            notices.append(recoveredNotice(free[index], true));
     }
     if (notices.size() > shownRecoveries) {
         const qsizetype more = notices.size() - shownRecoveries;

@@ -46,6 +46,8 @@ public:
     std::function<OwnFolders()> ownFolders = [] { return OwnFolders{}; };
     /// Gets every free take that has been written, and answers whether it keeps the file.
     std::function<bool(const QString& file, const Take& take)> onFreeTake;
+    /// Gets the free takes of a recovery all at once, where it is set, and answers which files it keeps.
+    std::function<std::vector<bool>(const std::vector<std::pair<QString, Take>>& takes)> onFreeTakes;
     /// The sections that the speaker has begun again in the run that is recorded, asked for with every draft and
     /// every take that is closed.
     std::function<TakeFile::SpokenAgain()> spokenAgain;
