@@ -393,6 +393,19 @@ void Recorder::writeOpenTake(HostTime now)
         });
 }
 
+struct Recorder::Recovery {
+    QStringList folders; ///< Of the reading and the free takes.
+    std::vector<TakeFile::Recovered> reading;
+    std::vector<TakeFile::Recovered> free;
+    size_t freeHandedOver = 0;
+    QStringList notices;
+};
+
+bool Recorder::isCurrent(const Recovery& recovery) const
+{
+    return recovery.folders == QStringList{takeFolder(folder(), false), takeFolder(folder(), true)};
+}
+
 void Recorder::recoverTakes()
 {
     const QStringList folders{takeFolder(folder(), false), takeFolder(folder(), true)};
@@ -400,40 +413,55 @@ void Recorder::recoverTakes()
         return;
     m_writes.start(
         [own = ownFolders(), folders](const std::stop_token& stop) {
-            return std::array{TakeFile::recover(own, folders[0], stop), TakeFile::recover(own, folders[1], stop)};
+            return std::make_shared<Recovery>(
+                Recovery{folders, TakeFile::recover(own, folders[0], stop), TakeFile::recover(own, folders[1], stop)});
         },
-        [this, folders](const std::array<std::vector<TakeFile::Recovered>, 2>& found) {
+        [this](const std::shared_ptr<Recovery>& recovery) {
             // Another project has been opened meanwhile: the takes are in their folder for the next opening of it.
-            if (folders != QStringList{takeFolder(folder(), false), takeFolder(folder(), true)})
+            if (!isCurrent(*recovery) || (recovery->reading.empty() && recovery->free.empty()))
                 return;
-            handOver(found[0], found[1]);
+            for (const TakeFile::Recovered& recovered : recovery->reading) {
+                if (onReadingTake)
+                    onReadingTake(recovered.file, recovered.take, recovered.spokenAgain);
+                recovery->notices.append(recoveredNotice(recovered, false));
+            }
+            if (!recovery->reading.empty())
+                lastTakeURL = recovery->reading.back().file;
+            handOverFree(recovery);
         });
 }
 
-void Recorder::handOver(const std::vector<TakeFile::Recovered>& reading, const std::vector<TakeFile::Recovered>& free)
+void Recorder::handOverFree(const std::shared_ptr<Recovery>& recovery)
 {
-    QStringList notices;
-    if (!reading.empty())
-        lastTakeURL = reading.back().file;
-    for (const TakeFile::Recovered& recovered : reading) {
-        if (onReadingTake)
-            onReadingTake(recovered.file, recovered.take, recovered.spokenAgain);
-        notices.append(recoveredNotice(recovered, false));
-    }
-    std::vector<bool> kept(free.size(), true);
-    if (onFreeTakes && !free.empty()) {
+    if (!isCurrent(*recovery))
+        return;
+    // A few at a time, each batch in a turn of its own, so that a book that grows by thousands never holds up the
+    // window for long.
+    constexpr size_t batch = 100;
+    const auto first = recovery->free.begin() + static_cast<qsizetype>(recovery->freeHandedOver);
+    const std::vector<TakeFile::Recovered> some(
+        first, first + static_cast<qsizetype>(std::min(batch, recovery->free.size() - recovery->freeHandedOver)));
+    recovery->freeHandedOver += some.size();
+    std::vector<bool> kept(some.size(), true);
+    if (onFreeTakes && !some.empty()) {
         std::vector<std::pair<QString, Take>> takes;
-        for (const TakeFile::Recovered& recovered : free)
+        for (const TakeFile::Recovered& recovered : some)
             takes.emplace_back(recovered.file, recovered.take);
         kept = onFreeTakes(takes);
     } else if (onFreeTake) {
-        for (size_t index = 0; index < free.size(); ++index)
-            kept[index] = onFreeTake(free[index].file, free[index].take);
+        for (size_t index = 0; index < some.size(); ++index)
+            kept[index] = onFreeTake(some[index].file, some[index].take);
     }
-    for (size_t index = 0; index < free.size(); ++index) {
+    for (size_t index = 0; index < some.size(); ++index) {
         if (kept.at(index))
-            notices.append(recoveredNotice(free[index], true));
+            recovery->notices.append(recoveredNotice(some[index], true));
     }
+    if (recovery->freeHandedOver < recovery->free.size()) {
+        QTimer::singleShot(0, this, [this, recovery] { handOverFree(recovery); });
+        return;
+    }
+
+    QStringList& notices = recovery->notices;
     if (notices.size() > shownRecoveries) {
         const qsizetype more = notices.size() - shownRecoveries;
         notices.resize(shownRecoveries);
@@ -441,7 +469,7 @@ void Recorder::handOver(const std::vector<TakeFile::Recovered>& reading, const s
     }
     if (!notices.isEmpty())
         showUntilNextAction(notices.join(' '));
-    if (onRecovered && (!reading.empty() || !free.empty()))
+    if (onRecovered)
         onRecovered();
 }
 

@@ -137,7 +137,9 @@ private:
     QString nameOf(const Take& take) const;
     void report(const Take& take, const TakeFile::SpokenAgain& spokenAgain, const TakeFile::Outcome& outcome,
                 RunLog& log);
-    void handOver(const std::vector<TakeFile::Recovered>& reading, const std::vector<TakeFile::Recovered>& free);
+    struct Recovery;
+    bool isCurrent(const Recovery& recovery) const;
+    void handOverFree(const std::shared_ptr<Recovery>& recovery);
 
     const HostClock& m_clock;
     Microphones& m_microphones;
