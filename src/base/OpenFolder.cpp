@@ -70,8 +70,9 @@ Result<Descriptor> OpenFolder::createRecord(const QString& name) const
     return create(get(), name, O_WRONLY | O_APPEND);
 }
 
-Result<Descriptor> OpenFolder::openOwnFile(const QString& name, int flags) const
+Result<Descriptor> OpenFolder::openOwnFile(const QString& name, Access access) const
 {
+    const int flags = access == Access::read ? O_RDONLY : O_RDWR;
     Descriptor file(::openat(get(), nativePath(name).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen())
         return fail(systemError(errno));

@@ -28,9 +28,10 @@ public:
     Result<Descriptor> createFile(const QString& name) const;
     /// A new file that is only added to, for a record that is appended line by line. It must not exist yet.
     Result<Descriptor> createRecord(const QString& name) const;
+    enum class Access { read, readWrite };
     /// A file of this folder that nothing else shares: a regular file with a single name, not a link. Anything else
     /// is refused before a byte of it is read, and a pipe without waiting for it.
-    Result<Descriptor> openOwnFile(const QString& name, int flags) const;
+    Result<Descriptor> openOwnFile(const QString& name, Access access) const;
 
     /// Whether it is gone.
     bool remove(const QString& name) const;

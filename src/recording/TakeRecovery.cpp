@@ -6,8 +6,6 @@
 #include "recording/TakeDraft.h"
 #include "recording/TakeRecord.h"
 
-#include <fcntl.h>
-
 namespace velisto::TakeFile {
 
 namespace {
@@ -57,7 +55,7 @@ SampleTape soundHints(const QString& file, qint64 frames, double rate, const Spo
 std::optional<LastLine> recordOf(const OpenFolder& place, const QString& stem)
 {
     const QString name = stem + draftRecord;
-    const Result<Descriptor> record = place.openOwnFile(name, O_RDONLY);
+    const Result<Descriptor> record = place.openOwnFile(name, OpenFolder::Access::read);
     if (!record)
         return place.holds(name) ? std::nullopt : std::optional(LastLine{});
     return lastLine(record->get());

@@ -101,7 +101,7 @@ Result<WavDraft> WavDraft::create(const OpenFolder& folder, const QString& name,
 
 Result<WavDraft> WavDraft::reopen(const OpenFolder& folder, const QString& name)
 {
-    Result<Descriptor> file = folder.openOwnFile(name, O_RDWR);
+    Result<Descriptor> file = folder.openOwnFile(name, OpenFolder::Access::readWrite);
     if (!file)
         return fail(file.error());
     const int descriptor = file->get();
