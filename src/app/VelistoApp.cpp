@@ -28,7 +28,10 @@ void quit()
 } // namespace
 
 VelistoApp::VelistoApp()
-    : m_quitRequests(quit)
+    : m_quitRequests([this] {
+        if (m_model.readyToQuit(quit))
+            quit();
+    })
     , m_store(SettingsStore::userFile(), settingsAccess())
 {
     // The screenshot run chooses the scheme itself.

@@ -4,6 +4,7 @@
 #include "core/FormatTime.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace velisto {
 
@@ -142,6 +143,30 @@ bool PrompterModel::addFreeTake(const QString& file, const Take& recording)
     saveBook();
     transcribe(added->take.id);
     return true;
+}
+
+std::vector<bool> PrompterModel::addFreeTakes(const std::vector<std::pair<QString, Take>>& recordings)
+{
+    std::vector<bool> kept;
+    QSet<QUuid> added;
+    book.edit([&](TakeBook& edited) {
+        for (const auto& [file, recording] : recordings) {
+            const std::optional<TakeBook::Added> take = edited.addRecorded(recording, fileNameOf(file), std::nullopt);
+            kept.push_back(take.has_value());
+            if (take)
+                added.insert(take->take.id);
+        }
+    });
+    for (size_t index = 0; index < recordings.size(); ++index) {
+        if (!kept[index])
+            QFile::remove(recordings[index].first);
+    }
+    if (added.isEmpty())
+        return kept;
+    m_recognitions.adoptOrphans();
+    saveBook();
+    m_recognitions.request([&](const FreeTake& take) { return added.contains(take.id); });
+    return kept;
 }
 
 void PrompterModel::transcribe(QUuid id)

@@ -102,10 +102,10 @@ void PrompterModel::switchProject(const QString& folder, const QString& script, 
         mode = stored.modus.value_or(mode());
         withoutVideo = stored.ohneVideo.value_or(false);
         chosenRecordings = project.resolved(stored.aufnahmen);
-        holdOwnFolders();
+        noteOwnFolders();
         removeLeftovers(ownFolders());
         loadBook();
-        recorder.recoverTakes(); // What a killed program was recording, before the voice is assembled.
+        recorder.recoverTakes(); // What a killed program was recording, handed over on its own time.
         jumpTo(0);
     }
     noteRecent(folder);
@@ -143,7 +143,7 @@ void PrompterModel::setRecent(const QStringList& folders)
     recent = folders;
 }
 
-void PrompterModel::holdOwnFolders()
+void PrompterModel::noteOwnFolders()
 {
     const ProjectFolder project{projectFolder()};
     const auto otherProject = [&](const QString& path) {
@@ -266,7 +266,7 @@ void PrompterModel::nameAfterVideo(const QString& video)
 
     projectFolder = *to;
     chosenRecordings = moved(chosenRecordings());
-    holdOwnFolders();
+    noteOwnFolders();
     m_missingScript = moved(m_missingScript);
     m_replacedVideo = moved(m_replacedVideo);
     QStringList folders = recent();

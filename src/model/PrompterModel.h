@@ -145,6 +145,9 @@ public:
     void cutTake(const QString& take);
     /// Saves what is being recorded and waits for it. Runs by itself when the application quits.
     void shutDown();
+    /// Ends a running recording before the program ends. False while a take is still being written: then the notice
+    /// says so, and `quitLater` is called once it is on the disk, so that the window never waits for the disk.
+    bool readyToQuit(const std::function<void()>& quitLater);
 
     // Listening to the assembled version (Listening.cpp)
 
@@ -281,6 +284,8 @@ public:
 
     /// Takes over a recording that has been written to `file`. One that is too short is deleted, and gives false.
     bool addFreeTake(const QString& file, const Take& recording);
+    /// The same for many at once, as a recovery hands them over, with one change of the book. Says which are kept.
+    std::vector<bool> addFreeTakes(const std::vector<std::pair<QString, Take>>& recordings);
     void transcribe(QUuid id);
     void retranscribeAll();
     /// The take loses its word times.
@@ -329,7 +334,7 @@ public:
     /// The folders that the files of the open project belong to, for every writer of them.
     const OwnFolders& ownFolders() const { return m_ownFolders; }
     /// Takes them anew from the project folder and the recordings folder that are there now.
-    void holdOwnFolders();
+    void noteOwnFolders();
     /// What of the project lies in the folder of another project, and is therefore not written from here; empty when
     /// nothing does.
     QString otherProjectNote() const;
@@ -367,10 +372,12 @@ private:
     void startRetake(qsizetype index);
     void checkRetakeEnd();
     /// A choice must not win over the take that was spoken to replace it.
-    void dropOutdatedChoices(const QString& file, const Take& take);
+    /// A take that covers a section spoken again in its run is that section's voice from now on.
+    void dropOutdatedChoices(const QString& file, const Take& take, const TakeFile::SpokenAgain& spokenAgain);
     /// The recording is over; takes that are still being written count yet.
     void forgetSpokenAgain();
-    QList<std::pair<QString, Segment>> m_spokenAgain; ///< The sections of this recording's retakes, with their keys.
+    bool m_quitWaits = false;            ///< For the take that is being written.
+    TakeFile::SpokenAgain m_spokenAgain; ///< The sections of this recording's retakes, with their keys.
 
     // ScriptFile.cpp
     void clearScript();

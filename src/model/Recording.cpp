@@ -32,7 +32,16 @@ void PrompterModel::connectRecorder()
     recorder.folder = [this] { return recordingsFolder(); };
     recorder.ownFolders = [this] { return ownFolders(); };
     recorder.onFreeTake = [this](const QString& file, const Take& take) { return addFreeTake(file, take); };
-    recorder.onReadingTake = [this](const QString& file, const Take& take) { dropOutdatedChoices(file, take); };
+    recorder.onFreeTakes = [this](const std::vector<std::pair<QString, Take>>& takes) { return addFreeTakes(takes); };
+    recorder.spokenAgain = [this] { return m_spokenAgain; };
+    recorder.onReadingTake = [this](const QString& file, const Take& take, const TakeFile::SpokenAgain& again) {
+        dropOutdatedChoices(file, take, again);
+    };
+    // A recovered take may have become the voice of sections.
+    recorder.onRecovered = [this] {
+        if (!underTests())
+            fassung.refresh(*this);
+    };
     recorder.onStarted = [this] {
         m_microphoneRan = true;
         recordingStarted();
@@ -126,6 +135,23 @@ void PrompterModel::cutTake(const QString& take)
             if (cut)
                 platform.panels.reveal(cut->folder);
         });
+}
+
+bool PrompterModel::readyToQuit(const std::function<void()>& quitLater)
+{
+    if (!recorder.isOff())
+        toggleRecording();
+    if (!recorder.isSaving())
+        return true;
+    if (!std::exchange(m_quitWaits, true)) {
+        recorder.showUntilNextAction(
+            "Der Take wird noch gespeichert. Velisto endet, sobald er auf dem Datenträger liegt.");
+        recorder.afterWrites([this, quitLater] {
+            m_quitWaits = false;
+            quitLater();
+        });
+    }
+    return false;
 }
 
 void PrompterModel::shutDown()

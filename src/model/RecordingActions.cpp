@@ -50,7 +50,7 @@ void setFolder(PrompterModel& model, const QString& folder)
 {
     model.leaveBookFolder(); // A take goes into the book of the folder in which it lies.
     model.chosenRecordings = folder;
-    model.holdOwnFolders();
+    model.noteOwnFolders();
     if (model.projectFolder().isEmpty())
         model.store.write("rec.folder", folder);
     else

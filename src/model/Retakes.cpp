@@ -124,9 +124,9 @@ std::optional<qsizetype> PrompterModel::sectionToRepeat(const Script& sections, 
     return index > 0 && sections[index].start > time ? index - 1 : index;
 }
 
-void PrompterModel::dropOutdatedChoices(const QString& file, const Take& take)
+void PrompterModel::dropOutdatedChoices(const QString& file, const Take& take, const TakeFile::SpokenAgain& spokenAgain)
 {
-    for (const auto& [key, section] : std::as_const(m_spokenAgain)) {
+    for (const auto& [key, section] : spokenAgain) {
         if (!Fassung::covers(take, section))
             continue;
         if (const Result<void> saved = Fassung::saveChoice(ownFolders(), key, {}, folderOf(file)); !saved)

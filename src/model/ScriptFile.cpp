@@ -92,7 +92,7 @@ void PrompterModel::loadScript(const QString& file)
     // Whatever happens to the file, the sections of another one must not stand under its name.
     clearScript();
     fileURL = file;
-    holdOwnFolders(); // A script in another project's folder is that project's.
+    noteOwnFolders(); // A script in another project's folder is that project's.
     store.write("filePath", file);
     m_watcher.emplace(file, [this] { reload(); });
     reload();

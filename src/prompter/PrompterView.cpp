@@ -160,7 +160,12 @@ bool PrompterView::showsStageVideo() const
 
 void PrompterView::closeEvent(QCloseEvent* event)
 {
-    // Closing quits, so an open editor first asks about what has not been saved.
+    // Closing quits: a take that is still being written is waited for with the window open.
+    if (!m_model.readyToQuit([this] { close(); })) {
+        event->ignore();
+        return;
+    }
+    // An open editor first asks about what has not been saved.
     if (auto* editor = findChild<EditorView*>(); editor && m_model.editing())
         editor->draft().discard();
     event->setAccepted(!m_model.editing() && canLoseUnsavedBook());

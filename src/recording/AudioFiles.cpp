@@ -8,9 +8,20 @@
 
 namespace velisto::AudioFiles {
 
+namespace {
+
+const QString takePrefix = "Take ";
+
+} // namespace
+
 QString takeName(const QDateTime& firstSample)
 {
-    return "Take " + timeStamp(firstSample);
+    return takePrefix + timeStamp(firstSample);
+}
+
+bool isTakeName(const QString& name)
+{
+    return name.startsWith(takePrefix);
 }
 
 Result<void> writeWAV(const OwnFolders& own, std::span<const float> samples, double sampleRate, const QString& target)

@@ -12,6 +12,8 @@ namespace velisto::AudioFiles {
 
 /// "Take yyyy-MM-dd HH-mm-ss" in local time, without an extension.
 QString takeName(const QDateTime& firstSample);
+/// Whether `name` begins as the names that `takeName` gives.
+bool isTakeName(const QString& name);
 
 /// Writes a mono 24-bit WAV file. Replaces `target` in one step; after a failure the old file is untouched.
 /// Sound that is made piece by piece goes through a `WavWriter` instead.

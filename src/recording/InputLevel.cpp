@@ -34,18 +34,36 @@ void LevelMeterState::reset()
     m_lastClip.reset();
 }
 
-SilenceWatch::Alarm SilenceWatch::update(float peak, bool playing, HostTime now, const std::function<bool()>& isMuted)
+SilenceWatch::Alarm SilenceWatch::update(float peak, bool playing, HostTime now, const std::function<void()>& ask)
 {
+    constexpr Seconds answerPatience{1};
     m_heard = m_heard || peak > 0;
     if (!playing || peak > 0) {
         m_since.reset();
-        m_asked = false;
+        m_askedAt.reset();
+        m_answered = false;
         return Alarm::none;
     }
     m_since = m_since.value_or(now);
-    if (m_warned || now - *m_since < suspiciousSilence || std::exchange(m_asked, true))
+    if (m_warned || now - *m_since < suspiciousSilence || m_answered)
         return Alarm::none;
-    const Alarm alarm = isMuted() ? Alarm::muted : m_heard ? Alarm::none : Alarm::silent;
+    if (!m_askedAt) {
+        m_askedAt = now;
+        ask();
+        return Alarm::none;
+    }
+    if (m_heard || now - *m_askedAt < answerPatience)
+        return Alarm::none;
+    m_warned = true;
+    return Alarm::silent;
+}
+
+SilenceWatch::Alarm SilenceWatch::answered(bool muted)
+{
+    if (!m_askedAt || m_answered || m_warned)
+        return Alarm::none;
+    m_answered = true;
+    const Alarm alarm = muted ? Alarm::muted : m_heard ? Alarm::none : Alarm::notMuted;
     m_warned = alarm != Alarm::none;
     return alarm;
 }

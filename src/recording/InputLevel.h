@@ -26,16 +26,26 @@ private:
 /// exact zeros are a pause, such as a noise gate makes between words, unless the sound server has the input muted.
 class SilenceWatch {
 public:
-    enum class Alarm { none, silent, muted };
+    enum class Alarm {
+        none,
+        silent,   ///< No sound in the run, and the sound server has not answered.
+        notMuted, ///< No sound in the run, though the sound server says that the input is not muted.
+        muted,    ///< The sound server has the input muted.
+    };
 
-    /// At most one alarm in a run, when the input has given exact zeros for three seconds of running film. Then
-    /// `isMuted` asks the sound server, once for each such stretch.
-    Alarm update(float peak, bool playing, HostTime now, const std::function<bool()>& isMuted);
+    /// At most one alarm in a run. When the input has given exact zeros for three seconds of running film, `ask` is
+    /// called once for that stretch, to ask the sound server whether it has the input muted; the answer goes to
+    /// `answered`. A server that does not answer within a second is not waited for.
+    Alarm update(float peak, bool playing, HostTime now, const std::function<void()>& ask);
+
+    /// The sound server's answer to the question of this stretch of zeros. Late answers are dropped.
+    Alarm answered(bool muted);
 
 private:
-    std::optional<HostTime> m_since; ///< Of the zeros while the film runs.
-    bool m_asked = false;            ///< In this stretch of zeros.
-    bool m_heard = false;            ///< Sound in this run.
+    std::optional<HostTime> m_since;   ///< Of the zeros while the film runs.
+    std::optional<HostTime> m_askedAt; ///< In this stretch of zeros.
+    bool m_answered = false;           ///< In this stretch.
+    bool m_heard = false;              ///< Sound in this run.
     bool m_warned = false;
 };
 

@@ -14,10 +14,13 @@ namespace velisto {
 
 namespace {
 
-constexpr std::chrono::seconds noticeDuration{6};
 constexpr auto systemDefault = "Systemstandard";
 /// How often the open take goes to its file, so that a program that is killed loses less than a second of it.
 constexpr Seconds draftInterval{0.5};
+/// The recovered takes that the notice names one by one.
+constexpr qsizetype shownRecoveries = 3;
+const QString unsecuredNotice = "Der Take wird bis zum Ende der Aufnahme nicht mehr laufend gesichert; was schon "
+                                "gesichert ist, bleibt erhalten.";
 
 QString takeFolder(const QString& recordings, bool freeMode)
 {
@@ -49,8 +52,11 @@ QString freeTakeNotice(const Take& take)
 
 QString recoveredNotice(const TakeFile::Recovered& recovered, bool freeMode)
 {
+    const QString missing = recovered.recordMissing ? " Die Angabe, wo das Mikrofon aufnahm, fehlt ihm: "
+                                                          + recovered.recordMissing->description
+                                                    : QString();
     return stemOf(recovered.file) + " nach einem Absturz wiederhergestellt ("
-           + (freeMode ? freeTakeSpan(recovered.take) : readingTakeLength(recovered.take)) + ").";
+           + (freeMode ? freeTakeSpan(recovered.take) : readingTakeLength(recovered.take)) + ")." + missing;
 }
 
 const AudioInput* findInput(const QList<AudioInput>& inputs, const QString& uid)
@@ -68,21 +74,30 @@ struct Recorder::LiveDraft {
     const double sampleRate;
     const double firstAudio;
     std::optional<TakeFile::Draft> file;
-    bool failed = false; ///< Then the take is written as a whole when it is closed, as if it had no draft.
+    /// Then the take is written as a whole when it is closed, as if it had no draft. What the draft holds stays until
+    /// the take is on the disk, so that a program that dies meanwhile leaves it.
+    bool failed = false;
+    /// A write into it waits or runs.
+    std::atomic<bool> queued = false;
 
-    void write(const TakeFile::Changes& changes)
+    /// The failure, when the draft fails now.
+    std::optional<Error> write(const TakeFile::Changes& changes)
     {
         if (failed)
-            return;
+            return std::nullopt;
         if (!file) {
             Result<TakeFile::Draft> begun = TakeFile::Draft::begin(own, folder, name, sampleRate, firstAudio);
-            failed = !begun;
-            if (failed)
-                return;
+            if (!begun) {
+                failed = true;
+                return begun.error();
+            }
             file.emplace(std::move(*begun));
         }
-        if (!file->write(changes))
-            giveUp();
+        if (const Result<void> written = file->write(changes); !written) {
+            failed = true;
+            return written.error();
+        }
+        return std::nullopt;
     }
 
     std::optional<QString> finish(const Take& take, const TakeFile::Changes& unwritten, const QString& finalName,
@@ -92,15 +107,15 @@ struct Recorder::LiveDraft {
             if (const Result<QString> finished = file->finish(take, finalName, unwritten))
                 return *finished;
         }
-        giveUp();
+        failed = true;
         return std::nullopt;
     }
 
-    void giveUp()
+    /// Once the take has been written elsewhere.
+    void discard()
     {
         if (file)
             file->discard();
-        failed = true;
     }
 };
 
@@ -111,11 +126,6 @@ Recorder::Recorder(SettingsStore& settings, const HostClock& clock, Microphones&
 {
     followInputs();
     connect(&microphones, &Observable::changed, this, &Recorder::followInputs);
-    m_noticeClear.setSingleShot(true);
-    connect(&m_noticeClear, &QTimer::timeout, this, [this] {
-        m_explanation.clear();
-        notice = QString();
-    });
 }
 
 QString Recorder::defaultFolder()
@@ -145,60 +155,6 @@ QList<AudioInput> Recorder::deviceChoices() const
     return choices;
 }
 
-void Recorder::show(const QString& text)
-{
-    m_noticeIsFailure = false;
-    m_noticeAwaitsText.clear();
-    m_noticeWaits = false;
-    m_explanation.clear();
-    notice = text;
-    m_noticeClear.start(noticeDuration);
-}
-
-void Recorder::showFailure(const QString& text)
-{
-    show(text);
-    m_noticeIsFailure = true;
-}
-
-void Recorder::showSuccess(const QString& text)
-{
-    if (m_noticeIsFailure && !notice().isEmpty())
-        return;
-    const QString explanation = m_explanation;
-    show(explanation.isEmpty() ? text : explanation + ' ' + text);
-    m_explanation = explanation;
-}
-
-void Recorder::explain(const QString& text)
-{
-    show(text);
-    m_explanation = text;
-}
-
-void Recorder::showUntilNextAction(const QString& text)
-{
-    showFailure(text);
-    m_noticeClear.stop();
-    m_noticeWaits = true;
-}
-
-void Recorder::speakerActed()
-{
-    ++m_actions;
-    if (std::exchange(m_noticeWaits, false))
-        notice = QString();
-}
-
-void Recorder::textArrived(const QString& fileName)
-{
-    if (m_noticeAwaitsText.isEmpty() || m_noticeAwaitsText != fileName)
-        return;
-    m_noticeClear.stop();
-    m_noticeAwaitsText.clear();
-    notice = QString();
-}
-
 // A run
 
 void Recorder::start()
@@ -206,7 +162,7 @@ void Recorder::start()
     if (!isOff())
         return;
     speakerActed();
-    m_noticeIsFailure = false;
+    m_noticeLine.runStarted();
     const Microphones::Access access = m_microphones.access();
     if (access != Microphones::Access::notDetermined) {
         accessAnswered(access == Microphones::Access::authorized);
@@ -283,25 +239,42 @@ float Recorder::takeInAudio()
 
 void Recorder::watchSilence(float peak, bool playing, HostTime now)
 {
-    switch (m_run->silence.update(peak, playing, now, [this] { return m_run->mic->isMuted(); })) {
+    warnOfSilence(m_run->silence.update(peak, playing, now, [this] {
+        m_run->mic->askWhetherMuted([this](bool muted) {
+            if (m_run)
+                warnOfSilence(m_run->silence.answered(muted));
+        });
+    }));
+    if (peak > 0) {
+        micSilent = false;
+        micUnmuted = false;
+    }
+}
+
+void Recorder::warnOfSilence(SilenceWatch::Alarm alarm)
+{
+    switch (alarm) {
     case SilenceWatch::Alarm::none:
-        break;
+        return;
     case SilenceWatch::Alarm::silent:
         show(
             "„" + deviceName()
             + localWording(
                 "“ liefert nur Stille. Ist Velisto unter Systemeinstellungen > Datenschutz & Sicherheit > Mikrofon erlaubt?"));
-        micSilent = true;
+        break;
+    case SilenceWatch::Alarm::notMuted:
+        show("„" + deviceName()
+             + "“ liefert nur Stille, obwohl der Tonserver es nicht als stummgeschaltet meldet. Ist das richtige "
+               "Mikrofon gewählt und angeschlossen?");
+        micUnmuted = true;
         break;
     case SilenceWatch::Alarm::muted:
         show(
             "Der Tonserver meldet „" + deviceName()
             + "“ als stummgeschaltet. Schalte es in den Toneinstellungen wieder ein, sonst bleibt die Aufnahme still.");
-        micSilent = true;
         break;
     }
-    if (peak > 0)
-        micSilent = false;
+    micSilent = true;
 }
 
 void Recorder::markRewind()
@@ -331,6 +304,7 @@ void Recorder::turnOff()
     meter.reset();
     takeSeconds = 0;
     micSilent = false;
+    micUnmuted = false;
     if (onStopped)
         onStopped();
 }
@@ -343,8 +317,8 @@ void Recorder::captureFailed(const Error& error)
     stop();
     const QString ended = error.description + " Aufnahme beendet.";
     showUntilNextAction(ended);
-    afterWrites([this, log, error, ended, actions = m_actions] {
-        if (m_actions != actions) // The speaker has gone on.
+    afterWrites([this, log, error, ended, actions = m_noticeLine.actions()] {
+        if (m_noticeLine.actions() != actions) // The speaker has gone on.
             return;
         if (!log->failure.isEmpty())
             showUntilNextAction(ended + ' ' + log->failure);
@@ -375,9 +349,13 @@ void Recorder::save(std::vector<Take> takes)
                     if (const std::optional<QString> file = draft->finish(*take, unwritten, name, target))
                         return TakeFile::Outcome{*file, {}};
                 }
-                return TakeFile::save(own, *take, name, target, refuge);
+                TakeFile::Outcome outcome = TakeFile::save(own, *take, name, target, refuge);
+                if (draft && !outcome.file.isEmpty())
+                    draft->discard();
+                return outcome;
             },
-            [this, take, log](const TakeFile::Outcome& outcome) { report(*take, outcome, *log); });
+            [this, take, log, again = spokenAgain ? spokenAgain() : TakeFile::SpokenAgain{}](
+                const TakeFile::Outcome& outcome) { report(*take, again, outcome, *log); });
     }
 }
 
@@ -389,42 +367,110 @@ void Recorder::writeOpenTake(HostTime now)
     // Copied a tick at a time, so that no tick copies much.
     m_run->unwritten.add(*open);
     m_run->core.markOpenTakeCopied();
-    if (now - m_run->lastDraft < draftInterval)
+    // On a slow disk the changes wait here while the last write runs, and go with the next one.
+    if (now - m_run->lastDraft < draftInterval || (m_run->draft && m_run->draft->queued))
         return;
     m_run->lastDraft = now;
     if (!m_run->draft) {
-        m_run->draft = std::make_shared<LiveDraft>(LiveDraft{ownFolders(), nameOf(*open),
-                                                             takeFolder(folder(), m_run->log->freeMode),
-                                                             open->sampleRate, open->firstAudio});
+        m_run->draft =
+            std::make_shared<LiveDraft>(ownFolders(), nameOf(*open), takeFolder(folder(), m_run->log->freeMode),
+                                        open->sampleRate, open->firstAudio);
     }
+    m_run->unwritten.spokenAgain = spokenAgain ? spokenAgain() : TakeFile::SpokenAgain{};
+    m_run->draft->queued = true;
     // What has been written is let go at once, not when the main thread hears of it.
     m_writes.start(
         [draft = m_run->draft,
          changes = std::optional(std::exchange(m_run->unwritten, {}))](const std::stop_token&) mutable {
-            draft->write(*changes);
+            std::optional<Error> failure = draft->write(*changes);
             changes.reset();
-            return true;
+            draft->queued = false;
+            return failure;
         },
-        [](bool) {});
+        [this, log = m_run->log](const std::optional<Error>& failure) {
+            if (failure && !std::exchange(log->toldUnsecured, true))
+                showFailure(failure->description + " " + unsecuredNotice);
+        });
+}
+
+struct Recorder::Recovery {
+    QStringList folders; ///< Of the reading and the free takes.
+    std::vector<TakeFile::Recovered> reading;
+    std::vector<TakeFile::Recovered> free;
+    size_t freeHandedOver = 0;
+    QStringList notices;
+};
+
+bool Recorder::isCurrent(const Recovery& recovery) const
+{
+    return recovery.folders == QStringList{takeFolder(folder(), false), takeFolder(folder(), true)};
 }
 
 void Recorder::recoverTakes()
 {
-    QStringList notices;
-    for (const bool free : {false, true}) {
-        for (const TakeFile::Recovered& recovered : TakeFile::recover(ownFolders(), takeFolder(folder(), free))) {
-            if (free && onFreeTake && !onFreeTake(recovered.file, recovered.take))
-                continue;
-            if (!free) {
-                lastTakeURL = recovered.file;
+    const QStringList folders{takeFolder(folder(), false), takeFolder(folder(), true)};
+    if (!TakeFile::hasDrafts(folders[0]) && !TakeFile::hasDrafts(folders[1]))
+        return;
+    m_writes.start(
+        [own = ownFolders(), folders](const std::stop_token& stop) {
+            return std::make_shared<Recovery>(
+                Recovery{folders, TakeFile::recover(own, folders[0], stop), TakeFile::recover(own, folders[1], stop)});
+        },
+        [this](const std::shared_ptr<Recovery>& recovery) {
+            // Another project has been opened meanwhile: the takes are in their folder for the next opening of it.
+            if (!isCurrent(*recovery) || (recovery->reading.empty() && recovery->free.empty()))
+                return;
+            for (const TakeFile::Recovered& recovered : recovery->reading) {
                 if (onReadingTake)
-                    onReadingTake(recovered.file, recovered.take);
+                    onReadingTake(recovered.file, recovered.take, recovered.spokenAgain);
+                recovery->notices.append(recoveredNotice(recovered, false));
             }
-            notices.append(recoveredNotice(recovered, free));
-        }
+            if (!recovery->reading.empty())
+                lastTakeURL = recovery->reading.back().file;
+            handOverFree(recovery);
+        });
+}
+
+void Recorder::handOverFree(const std::shared_ptr<Recovery>& recovery)
+{
+    if (!isCurrent(*recovery))
+        return;
+    // A few at a time, each batch in a turn of its own, so that a book that grows by thousands never holds up the
+    // window for long.
+    constexpr size_t batch = 100;
+    const auto first = recovery->free.begin() + static_cast<qsizetype>(recovery->freeHandedOver);
+    const std::vector<TakeFile::Recovered> some(
+        first, first + static_cast<qsizetype>(std::min(batch, recovery->free.size() - recovery->freeHandedOver)));
+    recovery->freeHandedOver += some.size();
+    std::vector<bool> kept(some.size(), true);
+    if (onFreeTakes && !some.empty()) {
+        std::vector<std::pair<QString, Take>> takes;
+        for (const TakeFile::Recovered& recovered : some)
+            takes.emplace_back(recovered.file, recovered.take);
+        kept = onFreeTakes(takes);
+    } else if (onFreeTake) {
+        for (size_t index = 0; index < some.size(); ++index)
+            kept[index] = onFreeTake(some[index].file, some[index].take);
+    }
+    for (size_t index = 0; index < some.size(); ++index) {
+        if (kept.at(index))
+            recovery->notices.append(recoveredNotice(some[index], true));
+    }
+    if (recovery->freeHandedOver < recovery->free.size()) {
+        QTimer::singleShot(0, this, [this, recovery] { handOverFree(recovery); });
+        return;
+    }
+
+    QStringList& notices = recovery->notices;
+    if (notices.size() > shownRecoveries) {
+        const qsizetype more = notices.size() - shownRecoveries;
+        notices.resize(shownRecoveries);
+        notices.append("Dazu " + QString::number(more) + " weitere Takes.");
     }
     if (!notices.isEmpty())
         showUntilNextAction(notices.join(' '));
+    if (onRecovered)
+        onRecovered();
 }
 
 void Recorder::afterWrites(std::function<void()> then)
@@ -432,7 +478,8 @@ void Recorder::afterWrites(std::function<void()> then)
     m_writes.start([](const std::stop_token&) { return true; }, [then = std::move(then)](bool) { then(); });
 }
 
-void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log)
+void Recorder::report(const Take& take, const TakeFile::SpokenAgain& spokenAgain, const TakeFile::Outcome& outcome,
+                      RunLog& log)
 {
     if (!log.freeMode && !outcome.file.isEmpty())
         lastTakeURL = outcome.file;
@@ -445,14 +492,14 @@ void Recorder::report(const Take& take, const TakeFile::Outcome& outcome, RunLog
         return;
     }
     if (!log.freeMode && onReadingTake)
-        onReadingTake(outcome.file, take);
+        onReadingTake(outcome.file, take, spokenAgain);
     if (log.freeMode && onFreeTake && !onFreeTake(outcome.file, take))
         return;
     log.savedAny = true;
     const QString saved = log.freeMode ? freeTakeNotice(take) : readingTakeNotice(take, outcome.file);
     showSuccess(saved);
     if (log.freeMode && notice() == saved)
-        m_noticeAwaitsText = fileNameOf(outcome.file);
+        m_noticeLine.promiseText(fileNameOf(outcome.file));
 }
 
 } // namespace velisto

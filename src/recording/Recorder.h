@@ -5,6 +5,7 @@
 #include "base/Setting.h"
 #include "platform/audio/Microphones.h"
 #include "recording/InputLevel.h"
+#include "recording/NoticeLine.h"
 #include "recording/RecordingCore.h"
 #include "recording/TakeFile.h"
 
@@ -34,6 +35,8 @@ public:
     Property<QString> notice{this};
     Property<bool> micDenied{this};
     Property<bool> micSilent{this};
+    /// With `micSilent`: the sound server has said that the input is not muted.
+    Property<bool> micUnmuted{this};
     Property<QString> lastTakeURL{this}; ///< The last take of the reading mode that was saved.
 
     bool freeMode = false; ///< Of the next run.
@@ -43,8 +46,16 @@ public:
     std::function<OwnFolders()> ownFolders = [] { return OwnFolders{}; };
     /// Gets every free take that has been written, and answers whether it keeps the file.
     std::function<bool(const QString& file, const Take& take)> onFreeTake;
-    /// Gets every take of the reading mode that has been written into the recordings folder.
-    std::function<void(const QString& file, const Take& take)> onReadingTake;
+    /// Gets the free takes of a recovery all at once, where it is set, and answers which files it keeps.
+    std::function<std::vector<bool>(const std::vector<std::pair<QString, Take>>& takes)> onFreeTakes;
+    /// The sections that the speaker has begun again in the run that is recorded, asked for with every draft and
+    /// every take that is closed.
+    std::function<TakeFile::SpokenAgain()> spokenAgain;
+    /// Gets every take of the reading mode that has been written into the recordings folder, with the sections spoken
+    /// again in its run.
+    std::function<void(const QString& file, const Take& take, const TakeFile::SpokenAgain& spokenAgain)> onReadingTake;
+    /// Takes have been recovered and handed over.
+    std::function<void()> onRecovered;
     /// Each `start` ends in `onStopped`, also one that fails. `onStarted` comes between if the microphone runs.
     std::function<void()> onStarted;
     std::function<void()> onStopped;
@@ -59,23 +70,15 @@ public:
     /// What `deviceUID` can be set to: the default, every input, and the chosen one while it is unplugged.
     QList<AudioInput> deviceChoices() const;
 
-    /// Shows `text` in `notice` for six seconds.
-    void show(const QString& text);
-    /// Take and movie are finished side by side and report in any order, so a success never replaces a failure that is
-    /// still showing, unless a run has been started since.
-    void showFailure(const QString& text);
-    void showSuccess(const QString& text);
-    /// The text of the free take in `fileName` has been recognised, so a notice that promises it is over.
-    void textArrived(const QString& fileName);
-    /// Tells the speaker what a step of theirs has done. The notices of the takes that it ends follow it on the same
-    /// line, so that neither replaces the other before it has been read.
-    void explain(const QString& text);
-    /// A failure that ended the recording stays until the speaker next starts the film, seeks or records.
-    void showUntilNextAction(const QString& text);
-    /// The speaker has started the film, sought or started a recording.
-    void speakerActed();
-    /// False for a notice that waits for the speaker.
-    bool noticeClearsItself() const { return m_noticeClear.isActive(); }
+    // The notice line (`NoticeLine`).
+    void show(const QString& text) { m_noticeLine.show(text); }
+    void showFailure(const QString& text) { m_noticeLine.showFailure(text); }
+    void showSuccess(const QString& text) { m_noticeLine.showSuccess(text); }
+    void textArrived(const QString& fileName) { m_noticeLine.textArrived(fileName); }
+    void explain(const QString& text) { m_noticeLine.explain(text); }
+    void showUntilNextAction(const QString& text) { m_noticeLine.showUntilNextAction(text); }
+    void speakerActed() { m_noticeLine.speakerActed(); }
+    bool noticeClearsItself() const { return m_noticeLine.clearsItself(); }
 
     /// Does nothing unless the recorder is off.
     void start();
@@ -97,7 +100,8 @@ public:
     void afterWrites(std::function<void()> then);
 
     /// Makes takes of what was being recorded into the recordings folder when the program was killed, hands them over
-    /// as it does saved takes and says so. Drafts that another program is writing stay as they are.
+    /// as it does saved takes and says so. The drafts are read on the writer's thread, after the takes that are being
+    /// written; `finishWrites` waits for them. Drafts that another program is writing stay as they are.
     void recoverTakes();
 
 private:
@@ -105,7 +109,8 @@ private:
     struct RunLog {
         bool freeMode = false;
         bool savedAny = false;
-        QString failure; ///< The latest.
+        bool toldUnsecured = false; ///< That the open take is no longer written into its draft.
+        QString failure;            ///< The latest.
     };
     /// The file that the open take is written into while it is recorded. Only the writing job touches it.
     struct LiveDraft;
@@ -126,20 +131,20 @@ private:
     void turnOff();
     float takeInAudio();
     void watchSilence(float peak, bool playing, HostTime now);
+    void warnOfSilence(SilenceWatch::Alarm alarm);
     void save(std::vector<Take> takes);
     void writeOpenTake(HostTime now);
     QString nameOf(const Take& take) const;
-    void report(const Take& take, const TakeFile::Outcome& outcome, RunLog& log);
+    void report(const Take& take, const TakeFile::SpokenAgain& spokenAgain, const TakeFile::Outcome& outcome,
+                RunLog& log);
+    struct Recovery;
+    bool isCurrent(const Recovery& recovery) const;
+    void handOverFree(const std::shared_ptr<Recovery>& recovery);
 
     const HostClock& m_clock;
     Microphones& m_microphones;
     QHash<QString, QString> m_knownNames; ///< Of every input seen since the program started, by uid.
-    QTimer m_noticeClear;
-    bool m_noticeIsFailure = false;
-    QString m_noticeAwaitsText; ///< The file of the free take whose notice says that its text is being recognised.
-    bool m_noticeWaits = false;
-    QString m_explanation; ///< Of the notice that is showing.
-    quint64 m_actions = 0; ///< Of the speaker, counted by `speakerActed`.
+    NoticeLine m_noticeLine{notice};
     AudioInbox m_inbox;
     std::optional<Run> m_run;
     Job m_writes{Job::Policy::queued};

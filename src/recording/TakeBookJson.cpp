@@ -1,8 +1,18 @@
 #include "recording/TakeBook.h"
 
 #include "base/Json.h"
+#include "core/FilmTime.h"
 
 namespace velisto {
+
+namespace {
+
+bool holdsFilmTime(const QJsonValue& value)
+{
+    return value.isDouble() && isFilmTime(value.toDouble());
+}
+
+} // namespace
 
 QJsonObject TimedWord::toJson() const
 {
@@ -16,7 +26,7 @@ std::optional<TimedWord> TimedWord::fromJson(const QJsonValue& value)
     const QJsonValue text = word.value(QLatin1StringView("text"));
     const QJsonValue start = word.value(QLatin1StringView("start"));
     const QJsonValue ende = word.value(QLatin1StringView("ende"));
-    if (!text.isString() || !start.isDouble() || !ende.isDouble())
+    if (!text.isString() || !holdsFilmTime(start) || !holdsFilmTime(ende))
         return std::nullopt;
     return TimedWord{text.toString(), start.toDouble(), ende.toDouble()};
 }
@@ -28,7 +38,7 @@ QJsonObject AudioPiece::toJson() const
 
 std::optional<AudioPiece> AudioPiece::fromJson(const QJsonValue& value)
 {
-    if (!value["datei"].isString() || !value["filmStart"].isDouble())
+    if (!value["datei"].isString() || !holdsFilmTime(value["filmStart"]))
         return std::nullopt;
     return AudioPiece{value["datei"].toString(), value["filmStart"].toDouble()};
 }
@@ -56,8 +66,8 @@ std::optional<FreeTake> FreeTake::fromJson(const QJsonValue& value)
     const auto words = listFromJson<TimedWord>(value["woerter"]);
     const auto status = fromRawValue<Status>(value["status"].toString());
     const QJsonValue failure = value["fehler"];
-    if (!isUuid || !value["start"].isDouble() || !value["ende"].isDouble() || !pieces || !value["text"].isString()
-        || !words || !status || !(isAbsent(failure) || failure.isString()))
+    if (!isUuid || !holdsFilmTime(value["start"]) || !holdsFilmTime(value["ende"]) || !pieces
+        || !value["text"].isString() || !words || !status || !(isAbsent(failure) || failure.isString()))
         return std::nullopt;
     return FreeTake{.id = id,
                     .start = value["start"].toDouble(),

@@ -130,12 +130,15 @@ TEST_F(Recording, WhatAKilledRunWasRecordingIsInTheVoiceAndTheBookOfTheNextRun)
         killed->openProject(project);
         killed->mode = mode;
         killed->toggleRecording();
-        advance(*killed, 7.5);
-        killed->recorder.finishWrites();
+        for (int half = 0; half < 15; ++half) { // On a disk that keeps up with every write of the draft.
+            advance(*killed, 0.5);
+            killed->recorder.finishWrites();
+        }
         killed.reset(); // Without a word: the run was killed.
 
         PrompterModel next(store, platform());
         next.openProject(project);
+        next.recorder.finishWrites();
         const QString recordings = project + (mode == PrompterMode::frei ? "/Aufnahmen/Frei" : "/Aufnahmen");
         const QStringList takes = QDir(recordings).entryList({"Take *.wav"});
         ASSERT_THAT(takes, SizeIs(1));
@@ -168,6 +171,19 @@ TEST_F(Recording, QuittingRightAfterAStopWaitsForTheTake)
     model.toggleRecording();
     model.shutDown();
     EXPECT_THAT(takesIn(), SizeIs(1));
+}
+
+TEST_F(Recording, QuittingDuringATakeWaitsForItWithTheWindowOpenAndSaysSo)
+{
+    record(1);
+    bool quit = false;
+    EXPECT_FALSE(model.readyToQuit([&] { quit = true; }));
+    EXPECT_TRUE(recorder.isOff());
+    EXPECT_EQ(recorder.notice(), "Der Take wird noch gespeichert. Velisto endet, sobald er auf dem Datenträger liegt.");
+    EXPECT_FALSE(model.readyToQuit([&] { ADD_FAILURE() << "asked twice"; }));
+    ASSERT_TRUE(waitUntil([&] { return quit; }));
+    EXPECT_THAT(takesIn(), SizeIs(1));
+    EXPECT_TRUE(model.readyToQuit([] {}));
 }
 
 TEST_F(Recording, CutsTheChosenTakeIntoAFolderBesideIt)

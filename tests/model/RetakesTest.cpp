@@ -197,6 +197,35 @@ TEST_F(Retakes, ARepeatKeepsTheChoiceOfASectionWhereItHeardNothingButZeros)
     EXPECT_THAT(chosenSections(), ElementsAre("Anfang"));
 }
 
+TEST_F(Retakes, ATakeRecoveredAfterAKillKeepsTheRepeatAsAStoppedOneDoes)
+{
+    // The repeat is read, or only a shut gate is heard.
+    for (const float level : {0.25F, 0.0F}) {
+        ASSERT_TRUE(
+            succeeded(Fassung::saveChoices(OwnFolders{}, {{"Anfang", olderTake}, {"Mitte", olderTake}}, recordings)));
+        std::optional<PrompterModel> killed(std::in_place, store, platform());
+        killed->openProject(project);
+        killed->seek(5);
+        killed->toggleRecording();
+        advance(*killed, 3);
+        killed->repeatSection();
+        for (int half = 0; half < 14; ++half) { // On a disk that keeps up with every write of the draft.
+            advance(*killed, 0.5, level);
+            killed->recorder.finishWrites();
+        }
+        killed.reset(); // Without a word: the run was killed.
+
+        PrompterModel next(store, platform());
+        next.openProject(project);
+        next.recorder.finishWrites();
+        EXPECT_TRUE(next.recorder.notice().contains("nach einem Absturz wiederhergestellt")) << next.recorder.notice();
+        if (level > 0)
+            EXPECT_THAT(Fassung::loadChoices(recordings).keys(), ElementsAre("Anfang"));
+        else
+            EXPECT_THAT(Fassung::loadChoices(recordings).keys(), ElementsAre("Anfang", "Mitte"));
+    }
+}
+
 TEST(SectionToRepeat, InAGapItIsTheOneJustSpoken)
 {
     const Script sections{{"", 0, 5}, {"", 7, 12}};

@@ -39,6 +39,16 @@ protected:
         }
     }
 
+    /// Like `pass`, on a disk that takes every write of the open take before the next tick.
+    void passOnAQuickDisk(Recorder& ticked, double seconds)
+    {
+        constexpr double tick = 0.02;
+        for (long left = std::lround(seconds / tick); left > 0; --left) {
+            pass(ticked, tick, true);
+            ticked.finishWrites();
+        }
+    }
+
     void record(double seconds) { record(recorder, seconds); }
 
     void record(Recorder& recording, double seconds)
@@ -90,11 +100,14 @@ TEST_F(RecorderTest, WhatAProgramThatWasKilledWasRecordingIsATakeWhenItsFolderIs
         killed->folder = recorder.folder;
         killed->freeMode = freeMode;
         film = 40;
-        record(*killed, 10.3);
+        killed->start();
+        pass(*killed, 0.1, false);
+        passOnAQuickDisk(*killed, 10.3);
 
         // Another program that opens the folder meanwhile leaves the take alone, and sees none.
         recorder.speakerActed();
         recorder.recoverTakes();
+        recorder.finishWrites();
         EXPECT_EQ(recorder.notice(), "");
         EXPECT_THAT(takes(takeFolder), Each(Truly([](const QString& name) { return name.endsWith(".laufend"); })));
 
@@ -105,8 +118,11 @@ TEST_F(RecorderTest, WhatAProgramThatWasKilledWasRecordingIsATakeWhenItsFolderIs
             handedOver.append({file, take});
             return true;
         };
-        recorder.onReadingTake = recorder.onFreeTake;
+        recorder.onReadingTake = [&](const QString& file, const Take& take, const TakeFile::SpokenAgain&) {
+            handedOver.append({file, take});
+        };
         recorder.recoverTakes();
+        recorder.finishWrites();
 
         const QStringList files = takes(takeFolder).filter(QRegularExpression("^Take .*\\.wav$"));
         ASSERT_THAT(files, SizeIs(1));
@@ -228,6 +244,7 @@ TEST_F(RecorderTest, ATakeThatItsFolderRefusesGoesToTheDefaultFolder)
     EXPECT_THAT(takes(), Each(Truly([](const QString& name) { return name.endsWith(".laufend"); })));
     QFile::setPermissions(folder / "Aufnahmen", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     recorder.recoverTakes();
+    recorder.finishWrites();
     EXPECT_THAT(takes(), IsEmpty());
 }
 
@@ -245,6 +262,31 @@ TEST_F(RecorderTest, AFullDiskLosesNoTakeAndKeepsNoHalfOfOne)
     EXPECT_EQ(folderOf(recorder.lastTakeURL()), Recorder::defaultFolder());
     EXPECT_NEAR(sound::read(recorder.lastTakeURL()).size(), 96000, 2);
     EXPECT_THAT(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), IsEmpty());
+}
+
+TEST_F(RecorderTest, AKillAfterTheDiskIsFullStillFindsWhatWasWritten)
+{
+    if (!SmallDisk::isAvailable())
+        GTEST_SKIP() << "no user namespaces";
+    const SmallDisk disk;
+    std::optional<Recorder> killed(std::in_place, settings, clock, microphones);
+    killed->folder = [&] { return disk.path(); };
+    killed->start();
+    pass(*killed, 0.1, false);
+    passOnAQuickDisk(*killed, 2);
+    EXPECT_EQ(killed->notice(), "Auf dem Datenträger ist kein Platz mehr. Der Take wird bis zum Ende der Aufnahme "
+                                "nicht mehr laufend gesichert; was schon gesichert ist, bleibt erhalten.");
+    killed.reset();
+
+    recorder.folder = [&] { return disk.path(); };
+    recorder.recoverTakes();
+    recorder.finishWrites();
+    const QStringList files = QDir(disk.path()).entryList({"Take *.wav"});
+    ASSERT_THAT(files, SizeIs(1));
+    const sound::Samples samples = sound::read(disk.path() + '/' + files[0]);
+    EXPECT_GT(samples.size(), 4800U); // What fitted on the disk before it was full.
+    EXPECT_DOUBLE_EQ(sound::rms(samples), 0.5);
+    EXPECT_TRUE(recorder.notice().contains("nach einem Absturz wiederhergestellt")) << recorder.notice();
 }
 
 TEST_F(RecorderTest, WhenTheDefaultFolderFailsTooTheTemporaryOneGetsTheTake)
@@ -355,9 +397,10 @@ TEST_F(RecorderTest, CallsAMissingMicrophoneByItsLastNameOrItsId)
 
 TEST_F(RecorderTest, WarnsOnceOfSilenceWhileTheFilmRuns)
 {
+    microphones.serverAnswers = false; // Stopped: the notice comes all the same, a second later.
     recorder.start();
     pass(5, false, 0);
-    pass(2.9, true, 0);
+    pass(3.9, true, 0);
     EXPECT_FALSE(recorder.micSilent());
     pass(0.2, true, 0);
     EXPECT_TRUE(recorder.micSilent());
@@ -371,21 +414,26 @@ TEST_F(RecorderTest, WarnsOnceOfSilenceWhileTheFilmRuns)
 
 TEST_F(RecorderTest, ZerosAfterSoundAreAPauseUnlessTheSoundServerHasTheInputMuted)
 {
+    const QString notMuted = "„Systemstandard“ liefert nur Stille, obwohl der Tonserver es nicht als "
+                             "stummgeschaltet meldet. Ist das richtige Mikrofon gewählt und angeschlossen?";
     const QString silent = "„Systemstandard“ liefert nur Stille. Ist es in den Toneinstellungen stummgeschaltet?";
     const QString muted = "Der Tonserver meldet „Systemstandard“ als stummgeschaltet. Schalte es in den "
                           "Toneinstellungen wieder ein, sonst bleibt die Aufnahme still.";
     const struct {
-        bool heard, muted;
+        bool heard, answers, muted;
         QString notice;
-    } cases[] = {{false, false, silent}, {false, true, muted}, {true, false, ""}, {true, true, muted}};
-    for (const auto& [heard, isMuted, notice] : cases) {
+    } cases[] = {{false, true, false, notMuted}, {false, true, true, muted}, {false, false, false, silent},
+                 {true, true, false, ""},        {true, true, true, muted},  {true, false, false, ""}};
+    for (const auto& [heard, answers, isMuted, notice] : cases) {
         recorder.notice = "";
         microphones.muted = isMuted;
+        microphones.serverAnswers = answers;
         recorder.start();
         pass(0.5, false, heard ? 0.001F : 0); // Sound before the film runs counts too.
         pass(10, true, 0);
-        EXPECT_EQ(recorder.notice(), notice) << heard << isMuted;
-        EXPECT_EQ(recorder.micSilent(), !notice.isEmpty()) << heard << isMuted;
+        EXPECT_EQ(recorder.notice(), notice) << heard << answers << isMuted;
+        EXPECT_EQ(recorder.micSilent(), !notice.isEmpty()) << heard << answers << isMuted;
+        EXPECT_EQ(recorder.micUnmuted(), notice == notMuted) << heard << answers << isMuted;
         recorder.stop();
     }
 }

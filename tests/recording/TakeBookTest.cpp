@@ -209,6 +209,13 @@ TEST(TakeBook, ReadsItsOwnFormAndNothingThatLacksAPart)
     EXPECT_FALSE(with("0B7E", "XB7E"));
     EXPECT_FALSE(with("filmStart", "anfang"));
     EXPECT_FALSE(with("2.5", R"("2.5")"));
+    // Film times from nowhere: not a number, before 0:00, or beyond any film.
+    for (const char* time : {"1e300", "-1e300", "-0.5", "86401"}) {
+        EXPECT_FALSE(with(R"("start":1,)", (QByteArray(R"("start":)") + time + ",").constData())) << time;
+        EXPECT_FALSE(with(R"("ende":2.5)", (QByteArray(R"("ende":)") + time).constData())) << time;
+        EXPECT_FALSE(with(R"("filmStart":1)", (QByteArray(R"("filmStart":)") + time).constData())) << time;
+        EXPECT_FALSE(with(R"("start":1.5)", (QByteArray(R"("start":)") + time).constData())) << time;
+    }
 }
 
 } // namespace velisto

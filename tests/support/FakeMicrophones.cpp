@@ -15,7 +15,11 @@ public:
     Q_DISABLE_COPY_MOVE(Capture)
 
     double sampleRate() const override { return m_owner.sampleRate; }
-    bool isMuted() override { return m_owner.muted; }
+    void askWhetherMuted(std::function<void(bool muted)> answered) override
+    {
+        if (m_owner.serverAnswers)
+            answered(m_owner.muted);
+    }
 
     AudioInbox& inbox;
     FailureHandler failed;

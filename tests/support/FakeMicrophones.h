@@ -17,6 +17,7 @@ public:
     std::optional<Error> refusal; ///< What every `capture` fails with.
     QStringList opened;           ///< The uid of every capture so far.
     bool muted = false;           ///< What every capture says when asked.
+    bool serverAnswers = true;    ///< Or it is stopped, and asking gets no answer.
 
     bool isCapturing() const { return !m_captures.isEmpty(); }
 

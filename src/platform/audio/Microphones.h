@@ -37,9 +37,10 @@ public:
     virtual ~MicCapture() = default;
     virtual double sampleRate() const = 0;
 
-    /// Whether the sound server has the input muted, so that it gives exact zeros. Asks the server and waits for its
-    /// answer; false when it gives none.
-    virtual bool isMuted() = 0;
+    /// Asks the sound server whether it has the input muted, so that it gives exact zeros, without waiting for it:
+    /// `answered` gets the answer on the main thread, and nothing comes when the server gives none or the capture has
+    /// ended first.
+    virtual void askWhetherMuted(std::function<void(bool muted)> answered) = 0;
 };
 
 /// The sound inputs of the machine. Main thread only.

@@ -1,5 +1,7 @@
 #include "platform/audio/PulseCapture.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -68,20 +70,43 @@ bool PulseCapture::open(pa_context* context, const QString& source)
     return pa_stream_get_state(m_stream) == PA_STREAM_READY;
 }
 
-bool PulseCapture::isMuted()
+void PulseCapture::askWhetherMuted(std::function<void(bool muted)> answered)
 {
+    struct Question {
+        std::weak_ptr<bool> asker;
+        std::function<void(bool)> answered;
+        bool muted = false;
+    };
     const std::scoped_lock lock(m_connection);
     const uint32_t source = pa_stream_get_device_index(m_stream);
     if (source == PA_INVALID_INDEX)
-        return false;
-    const auto note = [](pa_context*, const pa_source_info* info, int, void* muted) {
+        return;
+    const auto note = [](pa_context*, const pa_source_info* info, int last, void* asked) {
+        auto* const question = static_cast<Question*>(asked);
         // A volume of nothing mutes as well as the switch does.
-        if (info)
-            *static_cast<bool*>(muted) = info->mute || pa_cvolume_is_muted(&info->volume);
+        if (info && last == 0)
+            question->muted = question->muted || info->mute || pa_cvolume_is_muted(&info->volume);
+        if (last == 0)
+            return;
+        if (last > 0) {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [asker = question->asker, answered = std::move(question->answered), muted = question->muted] {
+                    if (asker.lock())
+                        answered(muted);
+                },
+                Qt::QueuedConnection);
+        }
+        delete question; // NOLINT(cppcoreguidelines-owning-memory): the server hands it back once, at the end.
     };
-    bool muted = false;
-    m_connection.await(pa_context_get_source_info_by_index(pa_stream_get_context(m_stream), source, note, &muted));
-    return muted;
+    auto* const question = new Question{m_alive, std::move(answered)}; // NOLINT(cppcoreguidelines-owning-memory)
+    pa_operation* const operation =
+        pa_context_get_source_info_by_index(pa_stream_get_context(m_stream), source, note, question);
+    if (!operation) {
+        delete question; // NOLINT(cppcoreguidelines-owning-memory)
+        return;
+    }
+    pa_operation_unref(operation);
 }
 
 void PulseCapture::stateChanged()

@@ -4,6 +4,7 @@
 #include "platform/audio/PulseConnection.h"
 
 #include <deque>
+#include <memory>
 
 struct pa_stream;
 
@@ -21,7 +22,7 @@ public:
     bool open(pa_context* context, const QString& source);
 
     double sampleRate() const override { return m_sampleRate; }
-    bool isMuted() override;
+    void askWhetherMuted(std::function<void(bool muted)> answered) override;
 
 private:
     Seconds durationOf(qint64 samples) const { return Seconds(static_cast<double>(samples) / m_sampleRate); }
@@ -37,6 +38,7 @@ private:
     AudioInbox& m_inbox;
     const FailureHandler m_failed;
     QObject m_mainThread;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); ///< For answers that come after the capture ended.
 
     // Guarded by the connection's lock.
     pa_stream* m_stream = nullptr;

@@ -31,10 +31,14 @@ MicrophoneDeniedBar::MicrophoneDeniedBar(PrompterModel& model)
         const bool silent = recorder.micSilent() && !recorder.micDenied();
         title->setText(silent ? "Das Mikrofon liefert nur Stille" : "Kein Zugriff auf das Mikrofon");
         advice->setText(
-            silent ? localWording(
-                "Meist fehlt nach einem Update die Freigabe. Schalte Velisto unter Datenschutz & Sicherheit > Mikrofon aus und wieder ein, oder wähle im Menü Aufnahme ein anderes Mikrofon.")
-                   : localWording(
-                       "Erlaube Velisto das Mikrofon unter Datenschutz & Sicherheit, dann die Tonaufnahme neu starten."));
+            silent && recorder.micUnmuted()
+                ? QString("Der Tonserver meldet es nicht als stummgeschaltet. Prüfe, ob das richtige Mikrofon gewählt "
+                          "und angeschlossen ist, oder wähle im Menü Aufnahme ein anderes Mikrofon.")
+            : silent
+                ? localWording(
+                    "Meist fehlt nach einem Update die Freigabe. Schalte Velisto unter Datenschutz & Sicherheit > Mikrofon aus und wieder ein, oder wähle im Menü Aufnahme ein anderes Mikrofon.")
+                : localWording(
+                    "Erlaube Velisto das Mikrofon unter Datenschutz & Sicherheit, dann die Tonaufnahme neu starten."));
         setAccessibleName(title->text());
     });
 }
