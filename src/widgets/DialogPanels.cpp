@@ -33,8 +33,8 @@ std::optional<QString> DialogPanels::choose(FilePanel::Purpose purpose, PanelReq
 {
     if (!QFileInfo(request.startFolder).isDir())
         request.startFolder = m_lastFolder;
-    std::optional<QString> answer = FilePanel(purpose, request, WindowFront::prompterWindow()).ask();
-    WindowFront::bringPrompterFront();
+    // Afterwards the keyboard goes back to the control that asked (keepKeysForControlsInUse).
+    std::optional<QString> answer = FilePanel(purpose, request, WindowFront::askingWindow()).ask();
     if (answer)
         m_lastFolder = folderOf(*answer);
     return answer;
@@ -42,9 +42,7 @@ std::optional<QString> DialogPanels::choose(FilePanel::Purpose purpose, PanelReq
 
 bool DialogPanels::confirm(const Alert& alert)
 {
-    const bool confirmed = runAlert(alert, WindowFront::prompterWindow());
-    WindowFront::bringPrompterFront();
-    return confirmed;
+    return runAlert(alert, WindowFront::askingWindow());
 }
 
 void DialogPanels::reveal(const QString& path)

@@ -17,6 +17,12 @@ QWidget* prompterWindow()
     return fallback;
 }
 
+QWidget* askingWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : prompterWindow();
+}
+
 void bringPrompterFront()
 {
     if (QWidget* window = prompterWindow()) {

@@ -142,5 +142,103 @@ TEST_P(KeyboardTest, TabReachesEveryControlOfAListeningRowBeforeTheFilmTime)
     EXPECT_LT(at("Neu aufnehmen"), at("Filmzeit"));
 }
 
+TEST_P(KeyboardTest, AfterADialogTheKeyboardIsBackOnTheControlThatOpenedIt)
+{
+    RunningProgram program = start();
+    program.awaitShown("Start");
+    program.press("ctrl+comma");
+    program.awaitShown("Anderen Sprechertext wählen …");
+    pressUntil(program, "Tab", "Anderen Sprechertext wählen …");
+    for (int round = 0; round < 2; ++round) {
+        program.press("space");
+        program.awaitShown("Öffnen");
+        program.press("Escape");
+        program.awaitGone("Öffnen");
+        EXPECT_TRUE(waitUntil([&] { return focused(program) == "Anderen Sprechertext wählen …"; }))
+            << focused(program).toStdString();
+        EXPECT_EQ(program.activeTitle(), "Einstellungen");
+    }
+    program.press("Escape");
+    program.awaitGone("Anderen Sprechertext wählen …");
+    program.awaitShown("Start"); // Neither Space started the film.
+}
+
+/// On both desktops: what the keys do in an open menu or list, seen in the film that must not move.
+class KeysOfOpenPopups : public KeyboardTest {};
+
+INSTANTIATE_TEST_SUITE_P(, KeysOfOpenPopups, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Wayland" : "X11"; });
+
+TEST_P(KeysOfOpenPopups, TheArrowsWalkTheOpenMenusAndLeaveTheFilmWhereItIs)
+{
+    RunningProgram program = start();
+    // On Weston the screen reader sees no menu open, only the film.
+    const bool seesMenus = !GetParam();
+    const auto awaitShown = [&](const QString& name) {
+        if (seesMenus)
+            program.awaitShown(name);
+    };
+    const auto awaitGone = [&](const QString& name) {
+        if (seesMenus)
+            program.awaitGone(name);
+    };
+    program.awaitShown("Filmzeit 0:00 von .*");
+    program.press("F10");
+    awaitShown("Neues Projekt …");
+    // To "Bearbeiten", onto an item and on to "Darstellung", then back to "Bearbeiten" and to "Datei".
+    program.press("Right");
+    program.press("Down");
+    program.press("Right");
+    awaitShown("Takeliste einblenden");
+    program.press("Left");
+    awaitGone("Takeliste einblenden");
+    program.press("Left");
+    awaitShown("Neues Projekt …");
+    program.press("Escape");
+    program.press("Escape");
+    awaitGone("Neues Projekt …");
+    program.press("alt+w");
+    awaitShown("Auf Anfang");
+    program.press("Left");
+    awaitShown("Takeliste einblenden");
+    program.press("Escape");
+    program.press("Escape");
+    awaitGone("Takeliste einblenden");
+
+    // Only now does → move the film, by 5 s.
+    program.awaitShown("Filmzeit 0:00 von .*");
+    program.press("Right");
+    program.awaitShown("Filmzeit 0:05 von .*");
+}
+
+TEST_P(KeysOfOpenPopups, SpaceInAnOpenDropDownIsTheListsAndStartsNoFilm)
+{
+    RunningProgram program = start();
+    program.awaitShown("Start");
+    program.press("ctrl+comma");
+    program.awaitShown("Anderen Sprechertext wählen …");
+    program.press("Tab");
+    program.press("Right");
+    EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("settingsTab") == "buehne"; }));
+    // From the tab to the tempo: the font size and the mirroring come first.
+    constexpr int toTempo = 3;
+    for (int press = 0; press < toTempo; ++press)
+        program.press("Tab");
+    if (!GetParam()) {
+        EXPECT_TRUE(waitUntil([&] { return focused(program) == "100 %"; })) << focused(program).toStdString();
+    }
+    program.press("space");
+    program.awaitShown("120 %");
+    // Space again stays in the list; Return chooses the entry that ↓ went to.
+    program.press("space");
+    program.press("Down");
+    program.press("Return");
+    EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("rate").toDouble() > 1; }));
+    program.press("Escape");
+    program.awaitGone("Anderen Sprechertext wählen …");
+    program.awaitShown("Start");
+    EXPECT_FALSE(std::ranges::any_of(program.read(), [](const auto& element) { return element.name == "Pause"; }));
+}
+
 } // namespace
 } // namespace velisto
