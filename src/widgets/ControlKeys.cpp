@@ -1,7 +1,6 @@
 #include "widgets/ControlKeys.h"
 
 #include "widgets/PlainText.h"
-#include "widgets/WindowFront.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,16 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDialog>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QTimer>
 
 namespace velisto {
 namespace {
@@ -73,8 +68,6 @@ protected:
     {
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::Show)
             prepare(*menu);
-        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-            followDialog(*dialog, event->type());
         if (event->type() == QEvent::KeyPress)
             return pressedWithReturn(watched, *static_cast<QKeyEvent*>(event))
                    || openedContextMenu(watched, *static_cast<QKeyEvent*>(event));
@@ -114,70 +107,6 @@ private:
         });
     }
 
-    /// A dialog remembers the control that had the keyboard when it came up, and gives the keyboard back to it in its
-    /// own window when it goes: Qt would give it to the dialog's parent, which may be another window.
-    void followDialog(QDialog& dialog, QEvent::Type type)
-    {
-        if (type == QEvent::Show && !m_openers.contains(&dialog)) {
-            m_openers.insert(&dialog, QApplication::focusWidget());
-        } else if (type == QEvent::Hide && m_openers.contains(&dialog)) {
-            const QPointer<QWidget> control = m_openers.take(&dialog);
-            // After Qt has done its own, and after the caller has acted on the answer.
-            QTimer::singleShot(0, qApp, [control] { giveKeyboardBack(control); });
-        }
-    }
-
-    static void giveKeyboardBack(const QPointer<QWidget>& control)
-    {
-        if (!control || !control->isVisible()) {
-            if (!QApplication::activeModalWidget())
-                WindowFront::bringPrompterFront();
-            return;
-        }
-        QWidget* window = control->window();
-        window->raise();
-        window->activateWindow();
-        if (control->isEnabled()) {
-            control->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        // A control that is disabled while its work runs gets the keyboard back when it is enabled again, unless the
-        // user has moved on.
-        new KeyboardAwaitsControl(*control);
-    }
-
-    /// Watches a disabled control until it is enabled again, or until the keyboard has gone elsewhere on its own.
-    class KeyboardAwaitsControl : public QObject {
-    public:
-        explicit KeyboardAwaitsControl(QWidget& control)
-            : QObject(&control)
-            , m_control(control)
-            , m_held(QApplication::focusWidget())
-        {
-            control.installEventFilter(this);
-            connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-                if (now != m_held && now != nullptr)
-                    deleteLater();
-            });
-        }
-
-    protected:
-        bool eventFilter(QObject* /*watched*/, QEvent* event) override
-        {
-            if (event->type() == QEvent::EnabledChange && m_control.isEnabled()) {
-                if (QApplication::focusWidget() == m_held && m_control.window()->isActiveWindow())
-                    m_control.setFocus(Qt::OtherFocusReason);
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        QWidget& m_control;
-        QPointer<QWidget> m_held; ///< Where Qt put the keyboard meanwhile.
-    };
-
-    QHash<const QDialog*, QPointer<QWidget>> m_openers;
     static constexpr auto closesOnTrigger = "closesOnTrigger";
     static constexpr int deepestMenus = 8;
     static constexpr Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;

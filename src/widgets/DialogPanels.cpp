@@ -5,7 +5,9 @@
 #include "widgets/AlertBox.h"
 #include "widgets/WindowFront.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
 
 namespace velisto {
 
@@ -33,8 +35,10 @@ std::optional<QString> DialogPanels::choose(FilePanel::Purpose purpose, PanelReq
 {
     if (!QFileInfo(request.startFolder).isDir())
         request.startFolder = m_lastFolder;
-    // Afterwards the keyboard goes back to the control that asked (keepKeysForControlsInUse).
-    std::optional<QString> answer = FilePanel(purpose, request, WindowFront::askingWindow()).ask();
+    // Qt would give the keyboard to the panel's parent, which may not be the window that asked.
+    const QPointer<QWidget> asking = QApplication::focusWidget();
+    std::optional<QString> answer = FilePanel(purpose, request, WindowFront::prompterWindow()).ask();
+    WindowFront::giveKeyboardBack(asking);
     if (answer)
         m_lastFolder = folderOf(*answer);
     return answer;
@@ -42,7 +46,10 @@ std::optional<QString> DialogPanels::choose(FilePanel::Purpose purpose, PanelReq
 
 bool DialogPanels::confirm(const Alert& alert)
 {
-    return runAlert(alert, WindowFront::askingWindow());
+    const QPointer<QWidget> asking = QApplication::focusWidget();
+    const bool confirmed = runAlert(alert, WindowFront::prompterWindow());
+    WindowFront::giveKeyboardBack(asking);
+    return confirmed;
 }
 
 void DialogPanels::reveal(const QString& path)

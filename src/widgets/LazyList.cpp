@@ -167,9 +167,8 @@ QWidget* LazyList::neighbourOf(QWidget* focused, bool next)
         // Among all its controls: the one that has the keyboard may just have been disabled or hidden.
         const QList<QWidget*> controls = controlsOf(*row->card);
         const qsizetype place = std::ranges::find_if(controls, holds) - controls.begin();
-        for (qsizetype other = place + (next ? 1 : -1); place < controls.size() && other >= 0
-                                                        && other < controls.size();
-             other += next ? 1 : -1) {
+        for (qsizetype other = place + (next ? 1 : -1);
+             place < controls.size() && other >= 0 && other < controls.size(); other += next ? 1 : -1) {
             if (takesTab(controls[other]))
                 return controls[other];
         }
@@ -232,9 +231,9 @@ int LazyList::prepareCards(int offset)
         // The neighbours exist so that the Tab key finds them.
         const int nextHeight = index + 1 < std::ssize(m_rows) ? m_rows[index + 1].height : 0;
         // The first and the last always exist, so that Tab enters the list at its ends.
-        const bool isNear = (top + row.height + m_look.gap + nextHeight > offset
-                             && previousTop < offset + viewport()->height())
-                            || index == 0 || index + 1 == std::ssize(m_rows);
+        const bool isNear =
+            (top + row.height + m_look.gap + nextHeight > offset && previousTop < offset + viewport()->height())
+            || index == 0 || index + 1 == std::ssize(m_rows);
         const bool isNew = isNear && !row.card;
         if (isNew) {
             row.card = makeCard(index);

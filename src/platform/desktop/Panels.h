@@ -34,8 +34,8 @@ struct Alert {
 
 /// The questions that the program asks in windows of their own, and the other programs that it sends the user to.
 ///
-/// A question is modal. Afterwards the window that it was asked from is in front again, with the keyboard on the control
-/// that asked, or else the prompter window. The event loop runs while it is
+/// A question is modal. Afterwards the keyboard is back on the control that asked, in its own window, or else in the
+/// prompter window. The event loop runs while it is
 /// open, so a caller reads the model's state afresh after the answer. A cancelled panel answers nothing.
 class Panels {
 public:
