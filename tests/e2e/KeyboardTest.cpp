@@ -175,6 +175,22 @@ TEST_P(KeyboardTest, TabReachesEveryControlOfAListeningRowBeforeTheFilmTime)
     EXPECT_LT(at("Neu aufnehmen"), at("Filmzeit"));
 }
 
+TEST_P(KeyboardTest, TheListeningRowsScrollToTheControlThatTheKeyboardEnters)
+{
+    writeSections(12);
+    RunningProgram program = start();
+    program.press("ctrl+3");
+    program.awaitShown("Bühne, Abhören");
+    // Through every row, so that the list rests at its end; then into it again from above, at its first row.
+    pressUntil(program, "Tab", "Filmzeit");
+    pressUntil(program, "Tab", "Text ändern");
+    EXPECT_TRUE(waitUntil([&] { return isInView(program, "Abschnitte"); }));
+    // From below, with the list at its top, at the last row.
+    pressUntil(program, "shift+Tab", "Filmzeit");
+    pressUntil(program, "shift+Tab", "Neu aufnehmen");
+    EXPECT_TRUE(waitUntil([&] { return isInView(program, "Abschnitte"); }));
+}
+
 TEST_P(KeyboardTest, TabReachesTheFieldsOfEverySectionOfTheEditorInEveryRoundInOrder)
 {
     constexpr int count = 5;
