@@ -90,7 +90,16 @@ QString summary(const QString& before, const QString& after)
         phrases.append("Gestrichen: " + removed.join(", "));
     if (!added.isEmpty())
         phrases.append("Neu: " + added.join(", "));
-    return phrases.isEmpty() ? "Keine Änderung" : phrases.join(". ");
+    if (phrases.isEmpty())
+        return "Keine Änderung";
+    // A struck or new word may bring its own full stop.
+    QString sentences;
+    for (const QString& phrase : phrases) {
+        if (!sentences.isEmpty())
+            sentences += QStringView(u".!?…").contains(sentences.back()) ? " " : ". ";
+        sentences += phrase;
+    }
+    return sentences;
 }
 
 } // namespace velisto::WordDiff

@@ -17,7 +17,8 @@ Alert downloadQuestion()
         .message = "Deutsches Sprachmodell fehlt",
         .detail = localWording(
             "Für die Spracherkennung auf dem Gerät lädt macOS einmalig das deutsche Sprachmodell (dafür braucht es Netz). Danach läuft die Erkennung ohne Netz."),
-        .buttons = {"Laden", "Später"}};
+        .buttons = {"Laden", "Später"},
+        .unasked = true};
 }
 
 Error modelDeclined()

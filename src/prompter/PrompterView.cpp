@@ -17,6 +17,7 @@
 #include "prompter/takes/TakesSidebar.h"
 #include "prompter/video/StageSplit.h"
 #include "prompter/video/StageVideo.h"
+#include "widgets/AccessibleContent.h"
 #include "widgets/Layouts.h"
 #include "widgets/PlainText.h"
 #include "widgets/Theme.h"
@@ -30,6 +31,23 @@
 
 namespace velisto {
 namespace {
+
+/// The divider that sets the width of the take list, as a screen reader meets it.
+class TakeListDivider : public QSplitterHandle, public AccessibleContent {
+public:
+    TakeListDivider(Qt::Orientation orientation, QSplitter* splitter)
+        : QSplitterHandle(orientation, splitter)
+    {
+        setAccessibleName("Breite der Takeliste");
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Separator; }
+};
+
+class InspectorSplitter : public QSplitter {
+protected:
+    QSplitterHandle* createHandle() override { return new TakeListDivider(orientation(), this); }
+};
 
 constexpr QSize firstSize(760, 420);
 constexpr QSize smallestSize(520, 260);
@@ -85,7 +103,7 @@ QWidget* PrompterView::makeInspector(QWidget* content)
     content->setMinimumWidth(narrowestStage);
     m_takes->setMinimumWidth(narrowestTakeList);
     m_takes->setMaximumWidth(widestTakeList);
-    m_inspector = new QSplitter;
+    m_inspector = new InspectorSplitter;
     m_inspector->setHandleWidth(1);
     m_inspector->setChildrenCollapsible(false);
     m_inspector->addWidget(content);

@@ -39,9 +39,15 @@ bool runAlert(const Alert& alert, QWidget* parent)
         auto* button =
             new Button(title, {.role = roleOf(title, alert)}, [&, title] { box.done(title == alert.buttons.first()); });
         buttons->insertWidget(1, button);
-        button->setAutoDefault(true); // Return presses the button that has the focus.
-        if (title == preferred)
+        // Return presses the button that has the focus; a dialog would make the first such button its default.
+        button->setAutoDefault(!alert.unasked);
+        if (title == preferred && !alert.unasked)
             button->setFocus();
+    }
+    if (alert.unasked) {
+        // The box itself holds the keyboard; Space and Return press nothing until Tab reaches a button.
+        box.setFocusPolicy(Qt::StrongFocus);
+        box.setFocus();
     }
     box.setFixedSize(alertWidth, box.heightForWidth(alertWidth));
     return box.exec() == QDialog::Accepted;

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -68,14 +69,18 @@ protected:
         if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::Show)
             prepare(*menu);
         if (event->type() == QEvent::KeyPress)
-            return pressedWithReturn(watched, *static_cast<QKeyEvent*>(event));
+            return pressedWithReturn(watched, *static_cast<QKeyEvent*>(event))
+                   || openedContextMenu(watched, *static_cast<QKeyEvent*>(event));
         // Before a key becomes a shortcut, the focused widget is asked whether it wants the key itself.
         if (event->type() != QEvent::ShortcutOverride)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape && QApplication::activePopupWidget()) {
+        // An open menu or drop-down list has the keys: the arrows go through it and on to the next menu, and Space,
+        // Return and Escape choose or close. No shortcut of the windows behind it acts meanwhile. The list itself still
+        // hears of the key, as a drop-down chooses its entry on Return before the key arrives.
+        if (QApplication::activePopupWidget()) {
             key->accept();
-            return true;
+            return false;
         }
         const auto* widget = qobject_cast<const QWidget*>(watched); // Shortcuts are also asked of windows.
         if (key->modifiers() & chords || !widget || !widget->isEnabled())
@@ -105,6 +110,18 @@ private:
     static constexpr auto closesOnTrigger = "closesOnTrigger";
     static constexpr int deepestMenus = 8;
     static constexpr Qt::KeyboardModifiers chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+    /// Shift+F10 opens the context menu of the control that has the keyboard, as the Menu key does.
+    static bool openedContextMenu(QObject* watched, const QKeyEvent& key)
+    {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (key.key() != Qt::Key_F10 || key.modifiers() != Qt::ShiftModifier || control != QApplication::focusWidget())
+            return false;
+        const QPoint middle = control->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, middle, control->mapToGlobal(middle));
+        QApplication::sendEvent(control, &menu);
+        return true;
+    }
 
     /// Qt's buttons and drop-downs take Space only; Return does the same, also outside a dialog.
     static bool pressedWithReturn(QObject* watched, const QKeyEvent& key)

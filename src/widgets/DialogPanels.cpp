@@ -5,7 +5,9 @@
 #include "widgets/AlertBox.h"
 #include "widgets/WindowFront.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QPointer>
 
 namespace velisto {
 
@@ -33,8 +35,10 @@ std::optional<QString> DialogPanels::choose(FilePanel::Purpose purpose, PanelReq
 {
     if (!QFileInfo(request.startFolder).isDir())
         request.startFolder = m_lastFolder;
+    // Qt would give the keyboard to the panel's parent, which may not be the window that asked.
+    const QPointer<QWidget> asking = QApplication::focusWidget();
     std::optional<QString> answer = FilePanel(purpose, request, WindowFront::prompterWindow()).ask();
-    WindowFront::bringPrompterFront();
+    WindowFront::giveKeyboardBack(asking);
     if (answer)
         m_lastFolder = folderOf(*answer);
     return answer;
@@ -42,8 +46,9 @@ std::optional<QString> DialogPanels::choose(FilePanel::Purpose purpose, PanelReq
 
 bool DialogPanels::confirm(const Alert& alert)
 {
+    const QPointer<QWidget> asking = QApplication::focusWidget();
     const bool confirmed = runAlert(alert, WindowFront::prompterWindow());
-    WindowFront::bringPrompterFront();
+    WindowFront::giveKeyboardBack(asking);
     return confirmed;
 }
 

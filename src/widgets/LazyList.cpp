@@ -2,12 +2,14 @@
 
 #include "base/Numbers.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -18,6 +20,11 @@ namespace {
 
 /// As many as a long step of scrolling lets go of.
 constexpr std::size_t mostSpareCards = 4;
+
+bool takesTab(const QWidget* control)
+{
+    return (control->focusPolicy() & Qt::TabFocus) != 0 && control->isEnabled() && control->isVisible();
+}
 
 } // namespace
 
@@ -41,6 +48,16 @@ LazyList::LazyList(const QString& title, Factory makeCard, const LazyListLook& l
     });
     connect(&m_glide, &QVariantAnimation::finished, this, &LazyList::jumpToFollowed);
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, &m_glide, &QVariantAnimation::stop);
+    // However the keyboard comes to a control of a card, by Tab from outside, a click or a card's own doing: the
+    // control comes into view, once its card has taken its new shape.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && viewport()->isAncestorOf(now))
+            QTimer::singleShot(0, this, [this] {
+                m_glide.stop();
+                arrange();
+                showKeyboardFocus();
+            });
+    });
 }
 
 void LazyList::setEnds(QWidget* header, QWidget* footer)
@@ -128,10 +145,58 @@ void LazyList::scrollContentsBy(int dx, int dy)
 
 bool LazyList::focusNextPrevChild(bool next)
 {
-    const bool moved = QAbstractScrollArea::focusNextPrevChild(next);
-    m_glide.stop();
-    showKeyboardFocus();
-    return moved;
+    QWidget* focused = window()->focusWidget();
+    if (focused == this || viewport()->isAncestorOf(focused)) {
+        if (QWidget* neighbour = neighbourOf(focused, next)) {
+            neighbour->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Out of the list, from its first or its last card, which always exist and so stand where Qt's chain expects them.
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+/// The control after or before `focused` in the order of the cards, whether or not its card exists yet.
+QWidget* LazyList::neighbourOf(QWidget* focused, bool next)
+{
+    const auto count = std::ssize(m_rows);
+    const auto holds = [&](const QWidget* card) { return card && card->isAncestorOf(focused); };
+    const auto row = std::ranges::find_if(m_rows, [&](const Row& each) { return holds(each.card); });
+    qsizetype index = row - m_rows.begin();
+    if (index < count) {
+        // Among all its controls: the one that has the keyboard may just have been disabled or hidden.
+        const QList<QWidget*> controls = controlsOf(*row->card);
+        const qsizetype place = std::ranges::find_if(controls, holds) - controls.begin();
+        for (qsizetype other = place + (next ? 1 : -1);
+             place < controls.size() && other >= 0 && other < controls.size(); other += next ? 1 : -1) {
+            if (takesTab(controls[other]))
+                return controls[other];
+        }
+    } else if (focused == this) {
+        index = -1; // Before the first card.
+    } else if (!holds(m_footer)) {
+        return nullptr; // In the header, which Qt's chain goes through.
+    }
+    if (next && index == count)
+        return nullptr; // From the footer on out of the list.
+    for (index += next ? 1 : -1; index >= 0 && index < count; index += next ? 1 : -1) {
+        if (const QList<QWidget*> stops = stopsOf(index); !stops.isEmpty())
+            return next ? stops.first() : stops.last();
+    }
+    return next && m_footer && takesTab(m_footer) ? m_footer : nullptr;
+}
+
+QList<QWidget*> LazyList::stopsOf(qsizetype index)
+{
+    if (!m_rows[index].card) {
+        // Scrolling to it makes it.
+        m_glide.stop();
+        const int top = topOf(index);
+        verticalScrollBar()->setValue(offsetShowing(top, top + m_rows[index].height, verticalScrollBar()->value()));
+    }
+    QList<QWidget*> stops = m_rows[index].card ? controlsOf(*m_rows[index].card) : QList<QWidget*>();
+    stops.removeIf([](const QWidget* control) { return !takesTab(control); });
+    return stops;
 }
 
 void LazyList::arrange()
@@ -151,6 +216,9 @@ void LazyList::arrange()
         settled = bar.value() == offset;
     }
     placeWidgets();
+    // A card may also show or make controls of its own, as an edit area.
+    if (std::exchange(m_stopsChanged, false) || tabStops() != m_tabStops)
+        orderTabStops();
 }
 
 int LazyList::prepareCards(int offset)
@@ -162,8 +230,10 @@ int LazyList::prepareCards(int offset)
         Row& row = m_rows[index];
         // The neighbours exist so that the Tab key finds them.
         const int nextHeight = index + 1 < std::ssize(m_rows) ? m_rows[index + 1].height : 0;
+        // The first and the last always exist, so that Tab enters the list at its ends.
         const bool isNear =
-            top + row.height + m_look.gap + nextHeight > offset && previousTop < offset + viewport()->height();
+            (top + row.height + m_look.gap + nextHeight > offset && previousTop < offset + viewport()->height())
+            || index == 0 || index + 1 == std::ssize(m_rows);
         const bool isNew = isNear && !row.card;
         if (isNew) {
             row.card = makeCard(index);
@@ -183,7 +253,7 @@ int LazyList::prepareCards(int offset)
         previousTop = std::exchange(top, top + row.height + m_look.gap);
     }
     if (madeCards)
-        orderTabStops();
+        m_stopsChanged = true;
     return offset;
 }
 
@@ -237,14 +307,23 @@ void LazyList::placeWidgets()
         m_footer->setGeometry({QPoint(m_look.inset, top), m_footer->sizeHint()});
 }
 
+QList<QWidget*> LazyList::tabStops() const
+{
+    QList<QWidget*> stops;
+    for (const Row& row : m_rows) {
+        if (row.card)
+            stops += controlsOf(*row.card);
+    }
+    return stops;
+}
+
 /// Qt would go through the cards in the order in which they were made.
 void LazyList::orderTabStops()
 {
+    m_tabStops = tabStops();
     QWidget* previous = this;
-    for (const Row& row : m_rows) {
-        for (QWidget* control : row.card ? controlsOf(*row.card) : QList<QWidget*>())
-            setTabOrder(std::exchange(previous, control), control);
-    }
+    for (QWidget* control : std::as_const(m_tabStops))
+        setTabOrder(std::exchange(previous, control), control);
     if (m_footer)
         setTabOrder(previous, m_footer);
 }

@@ -18,8 +18,10 @@ struct LazyListLook {
     bool centres = false;    ///< The followed card goes to the middle of the view, and not merely into it.
 };
 
-/// A scrolling column of cards of any height. Only those in view, their neighbours and the one with the keyboard
-/// exist, so a long list costs no more than a short one, and a card must keep its state elsewhere.
+/// A scrolling column of cards of any height. Only those in view, their neighbours, the first, the last and the one
+/// with the keyboard exist, so a long list costs no more than a short one, and a card must keep its state elsewhere.
+/// Tab and Shift+Tab go through the controls of every card in order, making the cards on the way, and the control
+/// that gets the keyboard comes into view.
 class LazyList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -74,6 +76,10 @@ private:
     void drop(QWidget* card);
     void placeWidgets();
     void orderTabStops();
+    QList<QWidget*> tabStops() const;
+    QWidget* neighbourOf(QWidget* focused, bool next);
+    /// The controls of a card that Tab reaches now. Makes the card if it does not exist.
+    QList<QWidget*> stopsOf(qsizetype index);
 
     bool hasKeyboard(const QWidget* card) const;
     int cardWidth() const;
@@ -90,6 +96,8 @@ private:
     QWidget* m_footer = nullptr;
     std::vector<Row> m_rows;
     bool m_arranging = false;
+    bool m_stopsChanged = false;
+    QList<QWidget*> m_tabStops; ///< As Qt's chain holds them.
 
     std::optional<qsizetype> m_followed;
     QVariantAnimation m_glide;

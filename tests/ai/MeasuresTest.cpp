@@ -51,6 +51,8 @@ TEST(WordDiff, MarksRunsOfWordsWithTheRemovedOnesFirst)
     EXPECT_EQ(WordDiff::summary("ähm also gut", "also gut so"), "Gestrichen: ähm. Neu: so");
     EXPECT_EQ(WordDiff::summary("x a y z b", "a b"), "Gestrichen: x, y z");
     EXPECT_EQ(WordDiff::summary("a", " a"), "Keine Änderung");
+    // A struck word that ends its sentence keeps one full stop before the new ones.
+    EXPECT_EQ(WordDiff::summary("mit vielen Farben.", "mit Farbe."), "Gestrichen: vielen Farben. Neu: Farbe.");
 }
 
 TEST(WordDiff, ComparesHugeTextsWithoutAHugeTable)

@@ -111,6 +111,10 @@ TEST_P(OnEitherDesktop, ControlsHaveTheRolesNamesAndStatesOfWhatTheyAre)
         return mirror != elements.end() && mirror->checked && !mirror->shown;
     }));
 
+    // The divider before the take list says what it is.
+    program.act("Takeliste", "Toggle");
+    EXPECT_EQ(program.awaitElement("Breite der Takeliste").role, "separator");
+
     program.choose("Einstellungen …");
     program.awaitShown("Anderen Sprechertext wählen …");
     QList<ScreenReader::Element> elements = program.read();

@@ -79,9 +79,10 @@ TEST_F(LektoratViewTest, ADraftOutlastsArrivingBatchesAndScrollingToTheEndOfALon
 {
     ASSERT_TRUE(model.commit(numberedScript(60), model.fileURL()));
     model.startLektorat();
-    click(card("s1, 0:00 bis 0:09"), "Von Hand anpassen");
+    // Not the first card, which the list always keeps.
+    click(card("s2, 0:10 bis 0:19"), "Von Hand anpassen");
     QTest::keyClicks(QApplication::focusWidget(), " Entwurf");
-    const QString draft = named<TextArea>(view, "Neuer Text für s1").text();
+    const QString draft = named<TextArea>(view, "Neuer Text für s2").text();
     ASSERT_TRUE(draft.endsWith("hat. Entwurf"));
     ASSERT_TRUE(waitUntil([&] { return !model.lektoratRunning(); }));
 
@@ -89,10 +90,10 @@ TEST_F(LektoratViewTest, ADraftOutlastsArrivingBatchesAndScrollingToTheEndOfALon
     list.setFocus();
     list.verticalScrollBar()->triggerAction(QScrollBar::SliderToMaximum);
     EXPECT_TRUE(list.viewport()->rect().contains(card("s60, 9:50 bis 9:59").geometry()));
-    EXPECT_FALSE(findNamed(view, "Abschnitt s1, 0:00 bis 0:09"));
+    EXPECT_FALSE(findNamed(view, "Abschnitt s2, 0:10 bis 0:19"));
 
     list.verticalScrollBar()->triggerAction(QScrollBar::SliderToMinimum);
-    EXPECT_EQ(named<TextArea>(view, "Neuer Text für s1").text(), draft);
+    EXPECT_EQ(named<TextArea>(view, "Neuer Text für s2").text(), draft);
 }
 
 TEST_F(LektoratViewTest, TheTabKeyWalksThroughEveryCardAndKeepsItInView)

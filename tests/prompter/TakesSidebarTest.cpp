@@ -29,7 +29,15 @@ protected:
     {
         QContextMenuEvent event(QContextMenuEvent::Mouse, middleOf(row), {});
         QApplication::sendEvent(list().viewport(), &event);
+        return openMenu();
+    }
+
+    /// The entries of the menu that the list has opened, which then goes.
+    QStringList openMenu() const
+    {
         const std::unique_ptr<QMenu> menu(list().findChild<QMenu*>());
+        if (!menu)
+            return {};
         QStringList entries;
         // As the entries read: without the marks of their mnemonics.
         for (const QAction* action : menu->actions())
@@ -192,6 +200,17 @@ TEST_F(TakesSidebarTest, ALongBookFollowsTheFilmToItsLastTakeOnceThatIsLaidOut)
     // Three lines each.
     EXPECT_EQ(rowOf(count - 1).height(), rowOf(count - 2).height());
     EXPECT_GT(rowOf(count - 1).height(), rowOf(count - 3).height());
+}
+
+TEST_F(TakesSidebarTest, ShiftFTenOpensTheMenuOfTheSelectedTake)
+{
+    addTake(0, 1, "eins");
+    addTake(1, 2, "zwei");
+    clickRow(1);
+    const QStringList byMouse = menuOf(1);
+    list().setFocus();
+    QTest::keyClick(&list(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(openMenu(), byMouse);
 }
 
 } // namespace velisto

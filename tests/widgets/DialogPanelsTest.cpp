@@ -126,5 +126,18 @@ TEST_F(DialogPanelsTest, ReturnConfirmsAnAlertUnlessThatLosesWork)
     }
 }
 
+TEST_F(DialogPanelsTest, AnAlertThatCameUpOnItsOwnTakesNoKeyUntilTheUserMovesToAButton)
+{
+    const Alert unasked{"Frage?", "Folge.", {"Laden", "Später"}, false, true};
+    // Space and Return meant for something else press nothing: the alert is still open for the click.
+    user({presses(Qt::Key_Space), presses(Qt::Key_Return), clicks("Später")});
+    EXPECT_FALSE(panels.confirm(unasked));
+    user({presses(Qt::Key_Space), presses(Qt::Key_Return), clicks("Laden")});
+    EXPECT_TRUE(panels.confirm(unasked));
+    // Once Tab has reached a button, Return presses it.
+    user({presses(Qt::Key_Space), presses(Qt::Key_Tab), presses(Qt::Key_Return)});
+    EXPECT_TRUE(panels.confirm(unasked));
+}
+
 } // namespace
 } // namespace velisto

@@ -25,13 +25,17 @@ struct Alert {
     QString detail;
     QStringList buttons;      ///< The first is the default; the last is also what Escape and closing answer.
     bool destructive = false; ///< The first button loses work, so the last one is the default.
+    /// It comes up on its own, not at the user's request: no button is the default, so that a key meant for something
+    /// else answers nothing. The user moves to a button first.
+    bool unasked = false;
 
     bool operator==(const Alert&) const = default;
 };
 
 /// The questions that the program asks in windows of their own, and the other programs that it sends the user to.
 ///
-/// A question is modal and brings the prompter window back to the front afterwards. The event loop runs while it is
+/// A question is modal. Afterwards the keyboard is back on the control that asked, in its own window, or else in the
+/// prompter window. The event loop runs while it is
 /// open, so a caller reads the model's state afresh after the answer. A cancelled panel answers nothing.
 class Panels {
 public:

@@ -10,6 +10,7 @@
 #include "widgets/Layouts.h"
 #include "widgets/Painting.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace velisto {
@@ -122,10 +123,10 @@ QLayout* LektoratCard::makeColumns()
 QWidget* LektoratCard::makeActions()
 {
     const ButtonLook look{.size = ControlSize::small};
-    auto* edit = new Button("Von Hand anpassen", look, [this] { beginEditing(); });
+    m_edit = new Button("Von Hand anpassen", look, [this] { beginEditing(); });
     m_reject = new Button("Verwerfen", look, [this] { decide(&LektoratSession::reject); });
     m_accept = new Button("Übernehmen", look, [this] { decide(&LektoratSession::accept); });
-    m_actions = boxed(row({Stretch{}, edit, m_reject, m_accept}));
+    m_actions = boxed(row({Stretch{}, m_edit, m_reject, m_accept}));
     return m_actions;
 }
 
@@ -151,10 +152,15 @@ void LektoratCard::refresh()
         m_editArea = new DraftEditor(m_draft, item.input.szene, state.budget, [this] { acceptDraft(); });
         m_rightColumn->insertWidget(1, m_editArea);
         m_editArea->show();
-    } else if (!state.editing) {
-        delete std::exchange(m_editArea, nullptr);
     }
+    const bool endsEditing = !state.editing && m_editArea;
+    // The keyboard goes back to the button that opened the edit area.
+    const bool hadKeyboard = endsEditing && m_editArea->isAncestorOf(QApplication::focusWidget());
+    if (endsEditing)
+        delete std::exchange(m_editArea, nullptr);
     showDecision();
+    if (hadKeyboard)
+        m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 void LektoratCard::paintEvent(QPaintEvent* /*event*/)

@@ -75,6 +75,7 @@ private:
     Label* m_noProposal = nullptr;
     Label* m_reason = nullptr;
     QWidget* m_actions = nullptr;
+    Button* m_edit = nullptr;
     Button* m_reject = nullptr;
     Button* m_accept = nullptr;
     QWidget* m_editArea = nullptr; ///< Exists only while the card is being edited.
