@@ -112,6 +112,14 @@ Result<Descriptor> openRegularFile(const QString& path, struct stat& status, int
     return descriptor;
 }
 
+Result<Descriptor> openInPlace(const QString& path)
+{
+    Descriptor descriptor(::open(nativePath(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+    if (!descriptor.isOpen())
+        return failWithErrno();
+    return descriptor;
+}
+
 Result<QByteArray> readFile(const QString& path)
 {
     return readRegularFile(path, 0);

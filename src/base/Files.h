@@ -24,6 +24,9 @@ Result<QByteArray> readFile(const QString& path);
 /// Opens a regular file to read it and gives its `status`. A pipe or a device is refused without waiting for it.
 Result<Descriptor> openRegularFile(const QString& path, struct stat& status, int flags = 0);
 
+/// Opens the file at `path` to read it and write into it where it lies. A link there is refused.
+Result<Descriptor> openInPlace(const QString& path);
+
 /// Replaces `target` in one step; after a failure the old file is untouched.
 Result<void> writeFile(const OwnFolders& own, const QString& target, QByteArrayView bytes);
 

@@ -110,9 +110,7 @@ Result<void> appendSynced(int file, QByteArrayView bytes)
             return fail(systemError(errno));
         rest = rest.sliced(count);
     }
-    if (::fdatasync(file) != 0)
-        return fail(systemError(errno));
-    return {};
+    return syncData(file);
 }
 
 Result<std::pair<QByteArray, qint64>> readEnd(int file, qint64 mostBytes)
@@ -121,18 +119,43 @@ Result<std::pair<QByteArray, qint64>> readEnd(int file, qint64 mostBytes)
     if (::fstat(file, &status) != 0)
         return fail(systemError(errno));
     const qint64 from = std::max<qint64>(status.st_size - mostBytes, 0);
-    QByteArray bytes(status.st_size - from, Qt::Uninitialized);
+    return readAt(file, from, status.st_size - from).map([&](const QByteArray& bytes) {
+        return std::pair{bytes, from};
+    });
+}
+
+Result<QByteArray> readAt(int file, qint64 at, qint64 count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t count = TEMP_FAILURE_RETRY(::pread(file, bytes.data() + done, bytes.size() - done, from + done));
-        if (count < 0)
+        const ssize_t read = TEMP_FAILURE_RETRY(::pread(file, bytes.data() + done, bytes.size() - done, at + done));
+        if (read < 0)
             return fail(systemError(errno));
-        if (count == 0)
+        if (read == 0)
             break;
-        done += count;
+        done += read;
     }
     bytes.truncate(done);
-    return std::pair{bytes, from};
+    return bytes;
+}
+
+Result<void> writeAt(int file, qint64 at, QByteArrayView bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t count = TEMP_FAILURE_RETRY(::pwrite(file, bytes.data() + done, bytes.size() - done, at + done));
+        if (count < 0)
+            return fail(systemError(errno));
+        done += count;
+    }
+    return {};
+}
+
+Result<void> syncData(int file)
+{
+    if (::fdatasync(file) != 0)
+        return fail(systemError(errno));
+    return {};
 }
 
 void empty(int file)

@@ -55,6 +55,13 @@ Result<void> appendSynced(int file, QByteArrayView bytes);
 /// At most `mostBytes` from the end of `file`, and where they begin.
 Result<std::pair<QByteArray, qint64>> readEnd(int file, qint64 mostBytes);
 
+/// The `count` bytes of `file` from `at` on, fewer where it ends before.
+Result<QByteArray> readAt(int file, qint64 at, qint64 count);
+/// Writes all of `bytes` into `file` from `at` on, over what stands there.
+Result<void> writeAt(int file, qint64 at, QByteArrayView bytes);
+/// Returns once what was written to `file` is on the disk.
+Result<void> syncData(int file);
+
 /// Cuts `file` to no bytes, for a file that cannot be removed.
 void empty(int file);
 

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Json.h"
 #include "base/Paths.h"
+#include "recording/AudioFiles.h"
 #include "recording/TakeFile.h"
 
 #include <QDir>
@@ -46,8 +47,10 @@ std::optional<Choices> readChoices(const QString& file)
 QStringList takeFiles(const QString& recordingsFolder)
 {
     QStringList files;
-    for (const QString& name : QDir(recordingsFolder).entryList({"Take *.wav"}, QDir::Files | QDir::CaseSensitive))
-        files.append(recordingsFolder + '/' + name);
+    for (const QString& name : QDir(recordingsFolder).entryList({"*.wav"}, QDir::Files | QDir::CaseSensitive)) {
+        if (AudioFiles::isTakeName(name))
+            files.append(recordingsFolder + '/' + name);
+    }
     std::ranges::sort(files, {}, ageOrder);
     return files;
 }

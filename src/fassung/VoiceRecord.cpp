@@ -1,6 +1,9 @@
 #include "fassung/VoiceRecord.h"
 
+#include "base/FileIdentity.h"
+#include "base/Files.h"
 #include "base/Json.h"
+#include "base/OpenFolder.h"
 #include "fassung/VoiceFile.h"
 #include "fassung/VoiceMix.h"
 #include "platform/audio/SoundFile.h"
@@ -8,11 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 namespace velisto {
 
@@ -49,23 +47,13 @@ std::optional<VoiceRecord::Identity> identityFrom(const QJsonValue& value)
                                  array[4].toString()};
 }
 
-QString nanoseconds(const statx_timestamp& time)
+std::optional<VoiceRecord::Identity> identityOf(const std::optional<FileIdentity>& file)
 {
-    constexpr qint64 perSecond = 1'000'000'000;
-    return QString::number(time.tv_sec * perSecond + time.tv_nsec);
-}
-
-/// Of a regular file, a link not followed; of an open file with an empty path.
-std::optional<VoiceRecord::Identity> identityAt(int folder, const char* path)
-{
-    struct statx status = {};
-    const int flags = AT_SYMLINK_NOFOLLOW | (*path == 0 ? AT_EMPTY_PATH : 0);
-    if (::statx(folder, path, flags, STATX_BASIC_STATS | STATX_BTIME, &status) != 0 || !S_ISREG(status.stx_mode))
+    if (!file)
         return std::nullopt;
-    return VoiceRecord::Identity{QString::number(makedev(status.stx_dev_major, status.stx_dev_minor)),
-                                 QString::number(status.stx_ino),
-                                 status.stx_mask & STATX_BTIME ? nanoseconds(status.stx_btime) : QString(),
-                                 static_cast<qint64>(status.stx_size), nanoseconds(status.stx_mtime)};
+    return VoiceRecord::Identity{QString::number(file->device), QString::number(file->inode),
+                                 file->born ? QString::number(*file->born) : QString(), file->size,
+                                 QString::number(file->modified)};
 }
 
 /// The same file, whatever has been written to it.
@@ -174,15 +162,16 @@ Result<void> apply(const QString& changes, const Change& change, const QString& 
     if (!source.open(QIODevice::ReadOnly) || !isPlain(source.read(headerBytes), change.record.rate, frames))
         return fail("Die Änderung der Stimme ist unvollständig.");
 
-    const int target = ::open(QFile::encodeName(voice).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (target < 0)
-        return fail(systemError(errno));
-    const auto closer = qScopeGuard([&] { ::close(target); });
-    const std::optional<VoiceRecord::Identity> identity = identityAt(target, "");
-    QByteArray header(headerBytes, Qt::Uninitialized);
-    if (!identity || !isSameFile(*identity, change.voice)
-        || ::pread(target, header.data(), headerBytes, 0) != headerBytes
-        || !isPlain(header, change.record.rate, change.record.frames))
+    const Result<Descriptor> opened = openInPlace(voice);
+    if (!opened)
+        return fail(opened.error());
+    const int target = opened->get();
+    const std::optional<VoiceRecord::Identity> identity = identityOf(FileIdentity::of(target));
+    const auto holdsPlainHeader = [&] {
+        const Result<QByteArray> header = readAt(target, 0, headerBytes);
+        return header && isPlain(*header, change.record.rate, change.record.frames);
+    };
+    if (!identity || !isSameFile(*identity, change.voice) || !holdsPlainHeader())
         return fail("„Fassung.wav“ wurde inzwischen an anderer Stelle geändert.");
 
     QByteArray bytes;
@@ -191,13 +180,11 @@ Result<void> apply(const QString& changes, const Change& change, const QString& 
             bytes = source.read(std::min(copyBytes, span.to * frameBytes - at));
             if (bytes.isEmpty())
                 return fail("Die Änderung der Stimme ist unvollständig.");
-            if (TEMP_FAILURE_RETRY(::pwrite(target, bytes.constData(), bytes.size(), headerBytes + at)) != bytes.size())
-                return fail(systemError(errno));
+            if (const Result<void> written = writeAt(target, headerBytes + at, bytes); !written)
+                return written;
         }
     }
-    if (::fdatasync(target) != 0)
-        return fail(systemError(errno));
-    return {};
+    return syncData(target);
 }
 
 /// After the frames are in the voice, the record describes it, and the change is done.
@@ -221,7 +208,7 @@ FileState FileState::of(const QString& path)
 
 std::optional<VoiceRecord::Identity> VoiceRecord::Identity::of(const QString& path)
 {
-    return identityAt(AT_FDCWD, QFile::encodeName(path).constData());
+    return identityOf(FileIdentity::of(path));
 }
 
 QSet<QString> VoiceRecord::changedFiles(const VoiceRecord& other) const
