@@ -146,6 +146,8 @@ Result<void> writeAt(int file, qint64 at, QByteArrayView bytes)
         const ssize_t count = TEMP_FAILURE_RETRY(::pwrite(file, bytes.data() + done, bytes.size() - done, at + done));
         if (count < 0)
             return fail(systemError(errno));
+        if (count == 0) // Nothing written, and nothing will be: asking again would never end.
+            return fail(systemError(EIO));
         done += count;
     }
     return {};

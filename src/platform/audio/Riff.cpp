@@ -1,9 +1,9 @@
 #include "platform/audio/Riff.h"
 
 #include "base/Files.h"
+#include "base/OpenFolder.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QtEndian>
 
 #include <algorithm>
@@ -45,18 +45,6 @@ QByteArray littleEndian32(qint64 value)
     return bytes;
 }
 
-bool writeAt(int descriptor, QByteArrayView bytes, qint64 offset)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t count = TEMP_FAILURE_RETRY(::pwrite(descriptor, bytes.data(), bytes.size(), offset));
-        if (count <= 0)
-            return false;
-        bytes = bytes.sliced(count);
-        offset += count;
-    }
-    return true;
-}
-
 Result<void> appendChunks(int descriptor, const Chunks& chunks)
 {
     struct stat status = {};
@@ -71,27 +59,21 @@ Result<void> appendChunks(int descriptor, const Chunks& chunks)
     const qint64 riffSize = status.st_size + tail.size() - chunkHeaderBytes;
     if (riffSize > largestRiffSize)
         return {};
-    errno = 0;
-    if (!writeAt(descriptor, tail, status.st_size)) {
+    if (const Result<void> written = writeAt(descriptor, status.st_size, tail); !written) {
         // The sound stays whole, as in a file from before they were written, and the writer hears why they are not
         // there.
-        const Error failure = writeError();
         (void)::ftruncate(descriptor, status.st_size);
-        return fail(failure);
+        return written;
     }
-    errno = 0;
-    if (!writeAt(descriptor, littleEndian32(riffSize), 4))
-        return fail(writeError());
-    return {};
+    return writeAt(descriptor, 4, littleEndian32(riffSize));
 }
 
 Result<void> appendChunks(const QString& path, const Chunks& chunks)
 {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    if (descriptor < 0)
+    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    if (!file.isOpen())
         return fail(systemError(errno));
-    const auto closer = qScopeGuard([&] { ::close(descriptor); });
-    return appendChunks(descriptor, chunks);
+    return appendChunks(file.get(), chunks);
 }
 
 std::vector<int> quantized(std::span<const float> samples, int bits)

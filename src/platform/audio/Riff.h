@@ -32,9 +32,6 @@ Error writeError();
 QByteArray littleEndian16(int value);
 QByteArray littleEndian32(qint64 value);
 
-/// All of `bytes` at `offset`.
-bool writeAt(int descriptor, QByteArrayView bytes, qint64 offset);
-
 /// Puts the chunks after the last one and corrects the size in the header. Chunks that would make the file too long for
 /// its header are left out; where they cannot be written, the file is left as it was and the call fails.
 Result<void> appendChunks(int descriptor, const Chunks& chunks);

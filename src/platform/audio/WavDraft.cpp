@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/Numbers.h"
+#include "base/OpenFolder.h"
 #include "platform/audio/Riff.h"
 
 #include <QFile>
@@ -22,8 +23,6 @@ using Encoding = SoundFileFormat::Encoding;
 using Riff::littleEndian16;
 using Riff::littleEndian32;
 using Riff::tooLong;
-using Riff::writeAt;
-using Riff::writeError;
 
 constexpr qint64 blockFrames = 65536;
 
@@ -93,9 +92,8 @@ Result<WavDraft> WavDraft::create(const OpenFolder& folder, const QString& name,
     const int descriptor = file->get();
     ::flock(descriptor, LOCK_EX); // Until it is closed, nobody takes it for one that was left behind.
     WavDraft draft(std::move(*file), format, 0);
-    errno = 0;
-    if (!writeAt(descriptor, plainHeader(format, 0), 0))
-        return fail(writeError());
+    if (const Result<void> written = writeAt(descriptor, 0, plainHeader(format, 0)); !written)
+        return fail(written.error());
     return draft;
 }
 
@@ -145,10 +143,10 @@ Result<void> WavDraft::write(qint64 first, std::span<const float> interleaved)
         return fail(tooLong());
     for (qint64 done = 0; done < count;) {
         const qint64 block = std::min(blockFrames, count - done);
-        errno = 0;
-        if (!writeAt(m_descriptor.get(), packed24(interleaved.subspan(done * channels, block * channels)),
-                     plainHeaderBytes + (first + done) * frameBytes()))
-            return fail(writeError());
+        const Result<void> written = writeAt(m_descriptor.get(), plainHeaderBytes + (first + done) * frameBytes(),
+                                             packed24(interleaved.subspan(done * channels, block * channels)));
+        if (!written)
+            return written;
         done += block;
     }
     m_frames = std::max(m_frames, first + count);
@@ -167,9 +165,7 @@ Result<void> WavDraft::resize(qint64 frames)
 
 Result<void> WavDraft::sync()
 {
-    if (::fdatasync(m_descriptor.get()) != 0)
-        return fail(systemError(errno));
-    return {};
+    return syncData(m_descriptor.get());
 }
 
 Result<void> WavDraft::finish(qint64 frames, const QList<std::pair<QByteArray, QByteArray>>& trailing)
@@ -180,9 +176,8 @@ Result<void> WavDraft::finish(qint64 frames, const QList<std::pair<QByteArray, Q
     // The library ends a data chunk of odd size with its zero.
     if (dataBytes % 2 != 0 && ::ftruncate(m_descriptor.get(), plainHeaderBytes + dataBytes + 1) != 0)
         return fail(systemError(errno));
-    errno = 0;
-    if (!writeAt(m_descriptor.get(), plainHeader(m_format, dataBytes), 0))
-        return fail(writeError());
+    if (const Result<void> written = writeAt(m_descriptor.get(), 0, plainHeader(m_format, dataBytes)); !written)
+        return written;
     if (!trailing.isEmpty()) {
         if (const Result<void> appended = Riff::appendChunks(m_descriptor.get(), trailing); !appended)
             return appended;
