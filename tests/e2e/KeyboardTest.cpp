@@ -3,6 +3,7 @@
 #include "support/ModelFixture.h"
 #include "support/RunningProgram.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 
 namespace velisto {
@@ -20,6 +21,20 @@ public:
     RunningProgram start() const
     {
         return RunningProgram({.project = folder / "Hafen", .wayland = GetParam(), .keyboard = true});
+    }
+
+    /// Asks the screen reader every tenth of a second until `condition` holds, since every question makes the program
+    /// describe all its windows; in between it answers what the program asks of the screen reader.
+    static bool askUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+    {
+        const QDeadlineTimer deadline(limit);
+        do {
+            const QDeadlineTimer pace(std::chrono::milliseconds(100));
+            static_cast<void>(waitUntil([&] { return pace.hasExpired(); }));
+            if (condition())
+                return true;
+        } while (!deadline.hasExpired());
+        return false;
     }
 
     /// The name of the control that has the keyboard, once the screen reader has heard of it; empty for none.
@@ -43,12 +58,14 @@ public:
             const QString before = focused(program);
             program.press(key);
             QString now;
-            // The screen reader hears of the new focus a moment later; two controls of one name may follow each other.
-            for (int look = 0; look < 10 && (now.isEmpty() || now == before); ++look) {
-                // Answering what the program asks of the screen reader meanwhile.
-                static_cast<void>(waitUntil([] { return false; }, std::chrono::milliseconds(100)));
-                now = focused(program);
-            }
+            // The screen reader hears of the new focus a moment later; two controls of one name may follow each other,
+            // so after a second the same name counts as the next control.
+            static_cast<void>(askUntil(
+                [&] {
+                    now = focused(program);
+                    return !now.isEmpty() && now != before;
+                },
+                std::chrono::seconds(1)));
             passed.append(noted ? noted(now) : now);
             if (pattern.match(now).hasMatch())
                 return passed;
@@ -205,9 +222,19 @@ TEST_P(KeyboardTest, TabReachesTheFieldsOfEverySectionOfTheEditorInEveryRoundInO
     const auto section = [&](const QString& focusedName) {
         if (focusedName != "Text")
             return focusedName;
-        const QList<ScreenReader::Element> elements = program.read();
-        const auto selected = std::ranges::find(elements, QString("ausgewählt"), &ScreenReader::Element::description);
-        return selected == elements.end() ? QString("?") : selected->name.section(',', 0, 0);
+        // The section hears of the keyboard a moment after the screen reader does.
+        QString name = "?";
+        static_cast<void>(askUntil(
+            [&] {
+                const QList<ScreenReader::Element> elements = program.read();
+                const auto selected =
+                    std::ranges::find(elements, QString("ausgewählt"), &ScreenReader::Element::description);
+                if (selected != elements.end())
+                    name = selected->name.section(',', 0, 0);
+                return selected != elements.end();
+            },
+            std::chrono::seconds(5)));
+        return name;
     };
     const auto sectionsOf = [](QStringList way) {
         way.removeIf([](const QString& stop) { return !stop.startsWith("Abschnitt Teil"); });
