@@ -1,5 +1,6 @@
 #include "settings/PathLabel.h"
 
+#include "widgets/AccessibleQt.h"
 #include "widgets/Design.h"
 #include "widgets/PlainText.h"
 
@@ -10,10 +11,8 @@ namespace velisto {
 PathLabel::PathLabel(const QString& title, int mostLines)
     : m_mostLines(mostLines)
 {
+    makeReadOnly(*this);
     setAccessibleName(title);
-    setReadOnly(true);
-    // A screen reader may write into a read-only text; the path comes back.
-    connect(this, &QTextEdit::textChanged, this, &PathLabel::fit, Qt::QueuedConnection);
     setFrameShape(NoFrame);
     setFocusPolicy(Qt::ClickFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -102,14 +102,19 @@ TEST_P(OnEitherDesktop, ControlsHaveTheRolesNamesAndStatesOfWhatTheyAre)
     RunningProgram program({.project = project, .wayland = GetParam()});
     EXPECT_EQ(program.awaitElement("Pegel").role, "progress bar");
 
-    // A switch in a menu shows its state.
+    // A switch in a menu is one whether it is on or off, and shows which: Qt's bridge passes on no checkable state, so
+    // it is a check box.
+    const auto mirrorIs = [&](bool on) {
+        return waitUntil([&] {
+            const QList<ScreenReader::Element> elements = program.read();
+            const auto mirror = std::ranges::find(elements, QString("Spiegeln"), &ScreenReader::Element::name);
+            return mirror != elements.end() && mirror->role == "check box" && mirror->checked == on && !mirror->shown;
+        });
+    };
+    EXPECT_TRUE(mirrorIs(false));
     program.choose("Spiegeln");
     EXPECT_TRUE(waitUntil([] { return RunningProgram::setting("mirror").toBool(); }));
-    EXPECT_TRUE(waitUntil([&] {
-        const QList<ScreenReader::Element> elements = program.read();
-        const auto mirror = std::ranges::find(elements, QString("Spiegeln"), &ScreenReader::Element::name);
-        return mirror != elements.end() && mirror->checked && !mirror->shown;
-    }));
+    EXPECT_TRUE(mirrorIs(true));
 
     // The divider before the take list says what it is.
     program.act("Takeliste", "Toggle");
@@ -125,6 +130,16 @@ TEST_P(OnEitherDesktop, ControlsHaveTheRolesNamesAndStatesOfWhatTheyAre)
     EXPECT_TRUE(std::ranges::any_of(elements, [](const ScreenReader::Element& element) {
         return element.name == "Projekt" && element.role == "text";
     }));
+    // A text that is only shown refuses a write, and says so.
+    EXPECT_FALSE(program.write("Projekt", "/anderswo"));
+}
+
+TEST_F(ScreenReaderTest, AWriteIntoAFieldOfTheEditorIsTaken)
+{
+    RunningProgram program({.project = project});
+    program.choose("Sprechertext bearbeiten");
+    program.awaitShown("Speichern");
+    EXPECT_TRUE(program.write("Ab", "0:08"));
 }
 
 } // namespace

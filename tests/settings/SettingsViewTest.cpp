@@ -184,8 +184,9 @@ TEST(PathLabelTest, IsNamedAndRefusesWhatAScreenReaderWrites)
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&path);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->text(QAccessible::Name), "Projekt");
-    if (QAccessibleEditableTextInterface* text = reader->editableTextInterface())
-        text->replaceText(0, static_cast<int>(path.toPlainText().size()), "/anderswo");
+    EXPECT_FALSE(reader->editableTextInterface());
+    ASSERT_TRUE(reader->textInterface());
+    EXPECT_EQ(reader->textInterface()->text(0, reader->textInterface()->characterCount()), "/Filme/Hafen");
     reader->setText(QAccessible::Value, "/anderswo");
     EXPECT_TRUE(waitUntil([&] { return path.toPlainText() == "/Filme/Hafen"; }));
 }

@@ -184,6 +184,19 @@ void RunningProgram::setValue(const QString& name, double value) const
         giveUpOn('"' + name + "\" to take " + QString::number(value));
 }
 
+bool RunningProgram::write(const QString& name, const QString& text) const
+{
+    // A text field may share its name with the title of its row.
+    ScreenReader::Element field;
+    await('"' + name + "\" as a text field", [&] {
+        const QList<ScreenReader::Element> found = findAll(name);
+        const auto text = std::ranges::find(found, QString("text"), &ScreenReader::Element::role);
+        field = text == found.end() ? ScreenReader::Element() : *text;
+        return text != found.end() && text->shown;
+    });
+    return reader().write(field, text);
+}
+
 void RunningProgram::choose(const QString& name, const QString& window) const
 {
     const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));

@@ -53,6 +53,8 @@ public:
     /// The action is that of the topmost that has it.
     void act(const QString& name, const QString& action) const;
     void setValue(const QString& name, double value) const;
+    /// What a screen reader writes into the text field `name`, once it is shown. False if the program refuses it.
+    bool write(const QString& name, const QString& text) const;
     /// Presses `name` or chooses it in a menu, closed or not, as a screen reader does. With a `window`, only there.
     void choose(const QString& name, const QString& window = {}) const;
     void resize(QSize size) const;

@@ -26,6 +26,7 @@ struct Node {
     QString program;
     QString path;
     std::optional<QString> window; ///< The name of the window that it is in; none for a window.
+    bool inMenu = false;
 };
 
 /// The questions about one node. All of a level are asked at once, since a busy program takes a frame to answer.
@@ -156,7 +157,8 @@ QList<ScreenReader::Element> ScreenReader::read(bool hidden) const
         for (const Inquiry& inquiry : inquiries) {
             const uint states = inquiry.states.value().value(0);
             const bool shown = (states & showingState) != 0;
-            if (!shown && !(hidden && std::ranges::count(menuRoles, inquiry.kind.value()) > 0))
+            const bool isMenu = std::ranges::count(menuRoles, inquiry.kind.value()) > 0;
+            if (!shown && !(hidden && (isMenu || inquiry.node.inMenu)))
                 continue;
             const QString name = inquiry.name.value().variant().toString();
             const QString window = inquiry.node.window.value_or(name);
@@ -181,6 +183,7 @@ QList<ScreenReader::Element> ScreenReader::read(bool hidden) const
                 elements.append(element);
             for (Node child : childrenIn(inquiry.children)) {
                 child.window = window;
+                child.inMenu = isMenu;
                 level.append(child);
             }
         }
@@ -232,6 +235,18 @@ bool ScreenReader::setValue(const Element& element, double value) const
                                    {"org.a11y.atspi.Value", "CurrentValue", QVariant::fromValue(QDBusVariant(value))});
     done.waitForFinished();
     return !done.isError();
+}
+
+bool ScreenReader::write(const Element& element, const QString& text) const
+{
+    // As a screen reader does, it writes only into what offers to be written into.
+    const Node node{element.program, element.path, {}};
+    QDBusPendingReply<QStringList> offered = ask(m_bus, node, accessible, "GetInterfaces");
+    if (!offered.value().contains("org.a11y.atspi.EditableText"))
+        return false;
+    QDBusPendingReply<bool> done = ask(m_bus, node, "org.a11y.atspi.EditableText", "SetTextContents", {text});
+    done.waitForFinished();
+    return !done.isError() && done.value();
 }
 
 bool ScreenReader::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)

@@ -40,6 +40,8 @@ public:
     bool act(const Element& element, const QString& action) const;
     /// Sets the value of a slider or a spin box. False if it has none.
     bool setValue(const Element& element, double value) const;
+    /// Puts `text` in place of what a text field holds. False if it offers no writing or refuses it.
+    bool write(const Element& element, const QString& text) const;
 
 private:
     QString introspect(const QString&) const override { return {}; }

@@ -1,5 +1,6 @@
 #include "prompter/lektorat/DiffText.h"
 
+#include "widgets/AccessibleQt.h"
 #include "widgets/Design.h"
 
 #include <QScrollBar>
@@ -22,6 +23,7 @@ constexpr double highlightOpacity = 0.28;
 DiffText::DiffText(const QString& title, WordDiff::Kind marked)
     : m_marked(marked)
 {
+    makeReadOnly(*this);
     setAccessibleName(title);
     setFont(Typo::cardText());
     setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -32,15 +34,6 @@ DiffText::DiffText(const QString& title, WordDiff::Kind marked)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(0);
-
-    // A screen reader may write into a read-only text; the diff comes back.
-    connect(
-        this, &QTextEdit::textChanged, this,
-        [this] {
-            if (toPlainText() != shownText())
-                fillDocument();
-        },
-        Qt::QueuedConnection);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

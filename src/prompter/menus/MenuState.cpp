@@ -1,6 +1,7 @@
 #include "prompter/menus/MenuState.h"
 
 #include "model/PrompterModel.h"
+#include "widgets/AccessibleQt.h"
 #include "widgets/PlainText.h"
 
 #include <QMenu>
@@ -22,6 +23,7 @@ MenuState::MenuState(const PrompterModel& model, QMenu* menu)
     , m_menu(menu)
 {
     menu->setToolTipsVisible(true);
+    describeCheckableMenuItems();
 }
 
 QAction* MenuState::add(Command command) const
