@@ -139,7 +139,13 @@ TEST_F(ScreenReaderTest, AWriteIntoAFieldOfTheEditorIsTaken)
     RunningProgram program({.project = project});
     program.choose("Sprechertext bearbeiten");
     program.awaitShown("Speichern");
-    EXPECT_TRUE(program.write("Ab", "0:08"));
+    // The first section begins at 1 s; the write reaches the script, so a refusal elsewhere is no broken helper.
+    EXPECT_TRUE(program.write("Ab", "2"));
+    program.choose("Speichern");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto script = Segment::load(project + "/sprechertext.json");
+        return script && !script->isEmpty() && script->first().start == 2;
+    })) << contentsOf(project + "/sprechertext.json").toStdString();
 }
 
 } // namespace
