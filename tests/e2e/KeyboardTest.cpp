@@ -54,21 +54,28 @@ public:
     {
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
         QStringList passed;
+        QString before = focused(program);
         for (int presses = 0; presses < 150; ++presses) {
-            const QString before = focused(program);
             program.press(key);
             QString now;
             // The screen reader hears of the new focus a moment later; two controls of one name may follow each other,
-            // so after a second the same name counts as the next control.
-            static_cast<void>(askUntil(
-                [&] {
-                    now = focused(program);
-                    return !now.isEmpty() && now != before;
-                },
-                std::chrono::seconds(1)));
+            // so after a second the same name counts as the next control. Some control always has the keyboard, so
+            // none yet means that the program has not said which.
+            const auto moved = [&] {
+                now = focused(program);
+                return !now.isEmpty() && now != before;
+            };
+            if (!askUntil(moved, std::chrono::seconds(1)) && now.isEmpty())
+                static_cast<void>(askUntil(
+                    [&] {
+                        now = focused(program);
+                        return !now.isEmpty();
+                    },
+                    std::chrono::seconds(10)));
             passed.append(noted ? noted(now) : now);
             if (pattern.match(now).hasMatch())
                 return passed;
+            before = now;
         }
         ADD_FAILURE() << "Never reached " << name.toStdString() << " on the way " << passed.join(" | ").toStdString();
         return passed;
